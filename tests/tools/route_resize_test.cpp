@@ -359,9 +359,6 @@ struct DialogsNotFollowingYet {
   const char* why;
 };
 const QList<DialogsNotFollowingYet> kDialogsNotFollowingYet = {
-    {{"orders +yalidine-edit", "orders +ecomanager-send", "orders +ecomanager-edit", "orders +ecotrack-edit",
-      "orders +zrexpress-edit"},
-     "the carriers' edit forms and the Ecomanager send word their fields once, as they open"},
     {{"integrations +ai-panel", "integrations +ai-settings", "integrations +ai-settings-bare",
       "integrations +ai-settings-on", "integrations +catalog-result", "integrations +custom-fields-settings",
       "integrations +ecomanager-panel", "integrations +ecotrack-panel", "integrations +import-tools-panel",

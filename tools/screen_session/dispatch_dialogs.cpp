@@ -32,6 +32,13 @@
 #include <stdexcept>
 
 namespace capture_dialogs {
+namespace {
+
+const auto& editTexts() {
+  return ravureda::LocaleSettings::instance().currentTranslations().ordersView().dialogs().ecotrack();
+}
+
+}  // namespace
 
 QStringList dispatchDialogNames() {
   return {QStringLiteral("yalidine-send"), QStringLiteral("yalidine-edit"), QStringLiteral("yalidine-bulk"),
@@ -79,9 +86,15 @@ QCoro::Task<void> openDispatchDialog(QWidget* context, QString name, QList<quelv
     co_return;
   }
   if (name == u"ecomanager-edit") {
-    const auto& texts = ravureda::LocaleSettings::instance().currentTranslations().ordersView().dialogs().ecotrack();
-    ravureda::EcomanagerEditArguments arguments{QIcon(), texts.saveChanges(), ravureda::buildDefaultEcomanagerPayload(first),
-                                                std::nullopt, first, texts.editOrder(first.id), {}};
+    // The titles and labels as the bulk dialogs give them: worded when drawn.
+    ravureda::EcomanagerEditArguments arguments{
+        QIcon(),
+        ravureda::FormText([] { return editTexts().saveChanges(); }),
+        ravureda::buildDefaultEcomanagerPayload(first),
+        std::nullopt,
+        first,
+        ravureda::FormText([id = first.id] { return editTexts().editOrder(id); }),
+        {}};
     ravureda::openEditEcomanagerOrder(context, arguments, {});
     co_return;
   }
@@ -95,9 +108,10 @@ QCoro::Task<void> openDispatchDialog(QWidget* context, QString name, QList<quelv
     const quelva::YalidineDeliveryIntegration integration = *store.integrations.yalidine;
     const quelva::YalidineOrderCreateRequest request =
         co_await ravureda::buildDefaultYalidineRequest(first, store, integration, quelva::qv().client(), true);
-    const auto& texts = ravureda::LocaleSettings::instance().currentTranslations().ordersView().dialogs().ecotrack();
-    ravureda::YalidineEditArguments arguments{QIcon(), texts.saveChanges(), request, std::nullopt, first, store,
-                                              texts.editOrder(first.id), quelva::qv().client()};
+    const ravureda::FormText submit([] { return editTexts().saveChanges(); });
+    const ravureda::FormText title([id = first.id] { return editTexts().editOrder(id); });
+    ravureda::YalidineEditArguments arguments{QIcon(), submit, request, std::nullopt,
+                                              first,   store,  title,   quelva::qv().client()};
     ravureda::openEditYalidineOrder(context, arguments, {});
     co_return;
   }
@@ -121,15 +135,18 @@ QCoro::Task<void> openDispatchDialog(QWidget* context, QString name, QList<quelv
     co_return;
   }
   if (name == u"ecotrack-edit" || name == u"zrexpress-edit") {
-    const auto& texts = ravureda::LocaleSettings::instance().currentTranslations();
-    ravureda::DispatchEditFrame frame{QIcon(), texts.g().save(), {}, std::nullopt};
+    const ravureda::FormText save([] { return ravureda::LocaleSettings::instance().currentTranslations().g().save(); });
+    ravureda::DispatchEditFrame frame{QIcon(), save, {}, std::nullopt};
     if (name == u"ecotrack-edit") {
-      frame.title = texts.ordersView().dialogs().ecotrack().editOrder(first.id);
+      frame.title = ravureda::FormText([id = first.id] { return editTexts().editOrder(id); });
       const quelva::ParcelCreate parcel =
           co_await ravureda::buildDefaultParcelCreateRequest(first, store, quelva::qv().client());
       ravureda::openEditEcotrackOrder(context, frame, parcel, first, store, quelva::qv().client(), {});
     } else {
-      frame.title = texts.zrexpress().bulkSend().editOrder() + u' ' + first.id;
+      frame.title = ravureda::FormText([id = first.id] {
+        return ravureda::LocaleSettings::instance().currentTranslations().zrexpress().bulkSend().editOrder() + u' ' +
+               id;
+      });
       const quelva::ZrexpressParcelCreateRequest request =
           co_await ravureda::buildDefaultZrexpressRequest(first, store, quelva::qv().client());
       ravureda::openEditZrexpressOrder(context, frame, request, first, store, quelva::qv().client(), {});

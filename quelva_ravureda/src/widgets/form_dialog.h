@@ -53,6 +53,8 @@ class FormText {
 
   [[nodiscard]] QString text() const { return word_ ? word_() : fixed_; }
   [[nodiscard]] bool isEmpty() const { return text().isEmpty(); }
+  // True for a table's text, which a change of language words again.
+  [[nodiscard]] bool followsLanguage() const { return static_cast<bool>(word_); }
 
  private:
   std::function<QString()> word_;

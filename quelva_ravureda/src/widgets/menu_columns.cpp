@@ -5,10 +5,12 @@
 #include <QEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QVariant>
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <optional>
 
 namespace ravureda {
 
@@ -26,16 +28,56 @@ QVariantList entryKeys(const QList<QAction*>& actions) {
   return keys;
 }
 
+// The shown menu that `menu` opened from: the one whose active entry is
+// its menu's action; none for a menu of its own.
+QMenu* openingMenu(const QMenu& menu) {
+  const QAction* opener = menu.menuAction();
+  for (QObject* shown : opener->associatedObjects())
+    if (auto* parent = qobject_cast<QMenu*>(shown); parent && parent->isVisible() && parent->activeAction() == opener)
+      return parent;
+  return nullptr;
+}
+
+bool runsInColumns(const QMenu& menu) {
+  std::optional<int> firstX;
+  for (QAction* action : menu.actions()) {
+    const QRect place = menu.actionGeometry(action);
+    if (place.isEmpty()) continue;
+    if (!firstX) firstX = place.x();
+    else if (place.x() != *firstX) return true;
+  }
+  return false;
+}
+
 class MenuColumnsFilter final : public QObject {
  public:
   using QObject::QObject;
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show && watched->isWidgetType())
-      if (auto* menu = qobject_cast<QMenu*>(watched)) {
-        mirrorMenuColumns(*menu);
-      }
+    if (!watched->isWidgetType()) return false;
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (!menu) return false;
+    if (event->type() == QEvent::Show) {
+      mirrorMenuColumns(*menu);
+      placeBesideColumns(*menu);
+    } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && menu->isVisible()) {
+      // Qt may place a shown popup again (its size once its entries change,
+      // a platform that moves it after showing): the place follows.
+      placeBesideColumns(*menu);
+    }
     return false;
+  }
+
+ private:
+  bool placing_ = false;
+
+  void placeBesideColumns(QMenu& menu) {
+    if (placing_) return;
+    const QRect place = submenuPlaceBesideColumns(menu);
+    if (place.isNull() || place.topLeft() == menu.pos()) return;
+    placing_ = true;
+    menu.move(place.topLeft());
+    placing_ = false;
   }
 };
 
@@ -94,6 +136,37 @@ void mirrorMenuColumns(QMenu& menu) {
   for (QAction* action : actions) menu.removeAction(action);
   menu.addActions(order);
   menu.setProperty(kMirroredEntries, entryKeys(order));
+}
+
+QRect submenuPlaceBesideColumns(const QMenu& submenu) {
+  const QMenu* parent = openingMenu(submenu);
+  if (!parent || !runsInColumns(*parent)) return {};
+  const QRect around = parent->geometry();
+  const QRect placed(submenu.pos(), submenu.size());
+  // Qt's own place already clear of the columns (an entry of the column on
+  // the reading side's edge) stays.
+  bool covers = false;
+  for (QAction* action : parent->actions()) {
+    const QRect entry = parent->actionGeometry(action);
+    if (!entry.isEmpty() && placed.intersects(QRect(parent->mapToGlobal(entry.topLeft()), entry.size()))) covers = true;
+  }
+  if (!covers) return {};
+  const QScreen* screen = parent->screen();
+  const QRect room = screen ? screen->availableGeometry() : QRect();
+  const int before = around.left() - placed.width();
+  const int after = around.right() + 1;
+  const bool rightToLeft = parent->layoutDirection() == Qt::RightToLeft;
+  const bool fitsBefore = room.isNull() || before >= room.left();
+  const bool fitsAfter = room.isNull() || after + placed.width() - 1 <= room.right();
+  int x = 0;
+  if (rightToLeft) {
+    if (!fitsBefore && !fitsAfter) return {};
+    x = fitsBefore ? before : after;
+  } else {
+    if (!fitsAfter && !fitsBefore) return {};
+    x = fitsAfter ? after : before;
+  }
+  return QRect(QPoint(x, placed.y()), placed.size());
 }
 
 void mirrorColumnsOfEveryMenu() {

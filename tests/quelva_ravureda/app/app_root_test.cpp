@@ -30,10 +30,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 
 namespace ravureda {
@@ -174,7 +177,6 @@ TEST(AppRootTest, TheLockPanelShowsOnlyWhileLocked) {
   EXPECT_TRUE(f.root->routerView()->isEnabled());
   EXPECT_FALSE(blur->hasBlurredPicture());
 }
-
 }  // namespace
 }  // namespace ravureda
 
@@ -367,6 +369,70 @@ TEST(AppRootTest, EveryMenuShownRightToLeftRunsItsColumnsFromTheRight) {
     sub->popup(parent.mapToGlobal(parent.actionGeometry(opener).topLeft()));
     ASSERT_TRUE(test_support::waitUntil([&] { return sub->isVisible(); }));
     readsInOrder(*sub, inner, direction);
+    parent.close();
+  }
+}
+
+
+// A submenu opened from an entry of a right-to-left menu that runs in
+// columns stands beside the whole parent menu at its entry's height, never
+// over a column of it, whichever column the entry stands in: at the left
+// (the side it reads towards) while the screen has room there, else at the
+// right.
+TEST(AppRootTest, ASubmenuOfAColumnedRightToLeftMenuStandsBesideItsParent) {
+  RootFixture f;
+  f.signInAsOwner();
+  f.build();
+  f.root->show();
+  const QRect screen = f.root->screen()->availableGeometry();
+  struct Case {
+    const char* name;
+    QPoint at;
+    bool atTheLeft;
+  };
+  for (const Case& c : {Case{"room at the left", QPoint(screen.center().x(), screen.top()), true},
+                        Case{"no room at the left", screen.topLeft(), false}}) {
+    SCOPED_TRACE(c.name);
+    QMenu parent(f.root.get());
+    parent.setLayoutDirection(Qt::RightToLeft);
+    QList<QAction*> openers;
+    for (int i = 1; i <= 58; ++i) {
+      auto* sub = new QMenu(QStringLiteral("%1 entry").arg(i, 2, 10, QLatin1Char('0')), &parent);
+      sub->setLayoutDirection(Qt::RightToLeft);
+      for (int j = 1; j <= 3; ++j) sub->addAction(QStringLiteral("commune %1").arg(j));
+      openers.append(parent.addMenu(sub));
+    }
+    parent.popup(c.at);
+    ASSERT_TRUE(test_support::waitUntil([&] { return parent.isVisible(); }));
+    const auto entryOnScreen = [&](QAction* opener) {
+      const QRect place = parent.actionGeometry(opener);
+      return QRect(parent.mapToGlobal(place.topLeft()), place.size());
+    };
+    // The top entry of each column, and one amid a column.
+    std::map<int, QAction*> tops;
+    QRect columns;
+    for (QAction* opener : openers) {
+      const QRect entry = entryOnScreen(opener);
+      columns |= entry;
+      if (!tops.contains(entry.x()) || entry.y() < entryOnScreen(tops[entry.x()]).y()) tops[entry.x()] = opener;
+    }
+    ASSERT_GE(tops.size(), 3u) << "no inner column";
+    QList<QAction*> tried{openers.at(openers.size() / 2)};
+    for (const auto& [x, opener] : tops) tried.append(opener);
+    for (QAction* opener : tried) {
+      SCOPED_TRACE(opener->text().toStdString());
+      QTest::mouseClick(&parent, Qt::LeftButton, {}, parent.actionGeometry(opener).center());
+      QMenu* sub = opener->menu();
+      ASSERT_TRUE(test_support::waitUntil([&] { return sub->isVisible(); }));
+      const QRect placed = sub->geometry();
+      EXPECT_FALSE(placed.intersects(columns)) << "the submenu at " << placed.x() << ".." << placed.right()
+                                               << " covers the columns at " << columns.x() << ".." << columns.right();
+      EXPECT_EQ(placed.right() < columns.left(), c.atTheLeft);
+      EXPECT_LE(std::abs(sub->mapToGlobal(sub->actionGeometry(sub->actions().first()).topLeft()).y() -
+                         entryOnScreen(opener).y()),
+                2);
+      sub->hide();
+    }
     parent.close();
   }
 }

@@ -74,12 +74,16 @@ namespace {
 
 // The frame of a row's edit: "Save" and the edit title, or "Send" and the
 // resend title.
-DispatchEditFrame carrierBulkEditFrame(const CarrierBulkSend& send, int row, bool resend, const QString& editTitle,
-                                       const QString& resendTitle) {
+DispatchEditFrame carrierBulkEditFrame(const CarrierBulkSend& send, int row, bool resend, FormText editTitle,
+                                       FormText resendTitle) {
   const Translations& texts = carrierBulkDialogTexts();
   const QIcon icon = lineIcon(resend ? LineIcon::upload : LineIcon::edit, currentTheme().colorScheme.onPrimary,
                               UiScale::instance().px(16));
-  return DispatchEditFrame{icon, resend ? texts.g().send() : texts.g().save(), resend ? resendTitle : editTitle,
+  const FormText submit([resend] {
+    const Translations& texts = carrierBulkDialogTexts();
+    return resend ? texts.g().send() : texts.g().save();
+  });
+  return DispatchEditFrame{icon, submit, resend ? std::move(resendTitle) : std::move(editTitle),
                            send.refusalOf(row, texts.g().dataError())};
 }
 
@@ -87,9 +91,11 @@ QCoro::Task<void> editEcotrackBulkRow(QPointer<QWidget> over, QPointer<CarrierBu
   const QPointer<EcotrackBulkSend> send(qobject_cast<EcotrackBulkSend*>(target.data()));
   if (!over || !send || row < 0 || row >= send->rows().size()) co_return;
   const quelva::Order order = *send->rows().at(row).order;
-  const auto& texts = carrierBulkDialogTexts().ordersView().dialogs().ecotrack();
-  const DispatchEditFrame frame = carrierBulkEditFrame(*send, row, resend, texts.editOrder(isolatedText(order.id)),
-                                                       texts.editAndSendOrder(isolatedText(order.id)));
+  const QString id = isolatedText(order.id);
+  const FormText editTitle([id] { return carrierBulkDialogTexts().ordersView().dialogs().ecotrack().editOrder(id); });
+  const FormText resendTitle(
+      [id] { return carrierBulkDialogTexts().ordersView().dialogs().ecotrack().editAndSendOrder(id); });
+  const DispatchEditFrame frame = carrierBulkEditFrame(*send, row, resend, editTitle, resendTitle);
   const quelva::ParcelCreate request = send->request(row);
   const quelva::Store store = send->store();
   std::optional<quelva::ParcelCreate> edited =
@@ -103,10 +109,11 @@ QCoro::Task<void> editZrexpressBulkRow(QPointer<QWidget> over, QPointer<CarrierB
   const QPointer<ZrexpressBulkSend> send(qobject_cast<ZrexpressBulkSend*>(target.data()));
   if (!over || !send || row < 0 || row >= send->rows().size()) co_return;
   const quelva::Order order = *send->rows().at(row).order;
-  const auto& texts = carrierBulkDialogTexts().zrexpress().bulkSend();
   const QString id = isolatedText(order.id);
-  const DispatchEditFrame frame = carrierBulkEditFrame(*send, row, resend, texts.editOrder() + u' ' + id,
-                                                       texts.editAndResend() + u' ' + id);
+  const FormText editTitle([id] { return carrierBulkDialogTexts().zrexpress().bulkSend().editOrder() + u' ' + id; });
+  const FormText resendTitle(
+      [id] { return carrierBulkDialogTexts().zrexpress().bulkSend().editAndResend() + u' ' + id; });
+  const DispatchEditFrame frame = carrierBulkEditFrame(*send, row, resend, editTitle, resendTitle);
   const quelva::ZrexpressParcelCreateRequest request = send->request(row);
   const quelva::Store store = send->store();
   std::optional<quelva::ZrexpressParcelCreateRequest> edited =

@@ -11,6 +11,7 @@
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
 
 #include <qcorotask.h>
 
@@ -28,14 +29,14 @@ class HttpClient;
 
 namespace ravureda {
 
-class FormDialog;
-class FormKey;
-
-// What every edit dialog is opened with besides its request.
+// What every edit dialog is opened with besides its request. The submit
+// label and the title word themselves when drawn (a FormText of the tables;
+// a title with the order's id words it in), so that the dialog follows a
+// change of language as its form does.
 struct DispatchEditFrame {
   QIcon submitIcon;
-  QString submitLabel;
-  QString title;
+  FormText submitLabel;
+  FormText title;
   // The last attempt's refusal: shown until the dialog closes.
   std::optional<LaravelValidationError> serverError;
 };

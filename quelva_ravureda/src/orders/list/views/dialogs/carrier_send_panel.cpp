@@ -44,6 +44,7 @@ CarrierSendPanel::CarrierSendPanel(PanelRoute& route, CarrierSendSession* sessio
       rebuildAfterSend_ = true;
       return;
     }
+    session_->rewordDispatchStanding();
     build();
   });
 }

@@ -7,8 +7,9 @@
 // The panel follows a change of language by building its form anew: a
 // carrier's form draws only what its session holds (the request as typed,
 // the picks, the server's reply), so a form built afresh shows the same
-// request in the new language, with its title worded again. A change that
-// comes while a send runs waits for its end, so that Save is never pressable
+// request in the new language, with its title and the ledger's note on the
+// order worded again (the session keeps the note as what the ledger knows).
+// A change that comes while a send runs waits for its end, so that Save is never pressable
 // twice. A form that keeps state of its own in its widgets does not belong
 // in this panel.
 

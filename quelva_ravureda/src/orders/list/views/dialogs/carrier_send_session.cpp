@@ -76,11 +76,18 @@ bool CarrierSendSession::hasUnrecordedParcel() const {
 }
 
 void CarrierSendSession::showDispatchStanding() {
-  if (const std::optional<QString> standing = dispatchStandingText(order_.id, carrier(), sendTexts().notRecorded))
+  if (const std::optional<QString> standing = dispatchStandingText(order_.id, carrier(), sendTexts().notRecorded)) {
     setValidationError(LaravelValidationError(*standing, {}));
+    showsStanding_ = true;
+  }
+}
+
+void CarrierSendSession::rewordDispatchStanding() {
+  if (showsStanding_) showDispatchStanding();
 }
 
 void CarrierSendSession::setValidationError(std::optional<LaravelValidationError> error) {
+  showsStanding_ = false;
   validationError_ = std::move(error);
   emit changed();
 }

@@ -74,8 +74,11 @@ class CarrierSendSession : public QObject {
 
   // The form's note of what the dispatch ledger knows of the order when the
   // panel opens: the outcome of its last send unknown, or its parcel not yet
-  // recorded.
+  // recorded. The note is kept as what the ledger knows: while it is the
+  // form's note (no refusal has replaced it), rewordDispatchStanding words
+  // it again in the language of the moment.
   void showDispatchStanding();
+  void rewordDispatchStanding();
 
   // Save, once the fields passed their checks. A refusal whose body names
   // fields stays in the form and, for an HTTP refusal, in an error snack bar
@@ -118,6 +121,8 @@ class CarrierSendSession : public QObject {
  private:
   quelva::Order order_;
   std::optional<LaravelValidationError> validationError_;
+  // The form's note is the ledger's (showDispatchStanding).
+  bool showsStanding_ = false;
   // The send succeeded (dispatchGateOf).
   bool sent_ = false;
 };

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
@@ -47,6 +48,22 @@ QLabel* dispatchPlainLabel(const QString& text, QWidget* parent = nullptr) {
   label->setWordWrap(true);
   // A field's name in Latin letters ("SKU") starts where its row does.
   placeDataTextAtStart(*label);
+  return label;
+}
+
+// Sets `text` through `set` now and, for a table's text, again on every
+// change of language while `widget` lives. A fixed text is set once: a
+// caller that words the widget itself later keeps its own words.
+void bindFormText(QWidget* widget, FormText text, std::function<void(const QString&)> set) {
+  set(text.text());
+  if (text.followsLanguage())
+    onLanguageChange(widget, [text = std::move(text), set = std::move(set)] { set(text.text()); });
+}
+
+// A part's caption.
+QLabel* dispatchCaption(FormText text) {
+  QLabel* label = dispatchPlainLabel(QString());
+  bindFormText(label, std::move(text), [label](const QString& worded) { label->setText(worded); });
   return label;
 }
 
@@ -181,23 +198,25 @@ DispatchTextField::DispatchTextField(DispatchForm& form, DispatchFieldOptions op
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(UiScale::instance().px(4));
-  column->addWidget(dispatchPlainLabel(options_.label));
+  column->addWidget(dispatchCaption(options_.label));
   if (options_.lines > 1) {
     box_ = new QPlainTextEdit;
-    box_->setPlaceholderText(options_.hint);
     box_->setPlainText(options_.initial);
     box_->setFixedHeight(box_->fontMetrics().lineSpacing() * options_.lines + UiScale::instance().px(16));
     connect(box_, &QPlainTextEdit::textChanged, this, &DispatchTextField::onChanged);
     column->addWidget(box_);
   } else {
     line_ = new QLineEdit;
-    line_->setPlaceholderText(options_.hint);
     line_->setText(options_.initial);
     if (options_.numeric) line_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(line_, &QLineEdit::textEdited, this, &DispatchTextField::onChanged);
     column->addWidget(line_);
   }
   input()->setObjectName(QStringLiteral("dispatchFieldInput"));
+  bindFormText(input(), options_.hint, [this](const QString& hint) {
+    if (box_) box_->setPlaceholderText(hint);
+    else line_->setPlaceholderText(hint);
+  });
   // Fields stand two or three in a row in a 400-wide panel: an input's own
   // minimum (its font's width of a few characters) must not widen the form.
   input()->setMinimumWidth(UiScale::instance().px(48));
@@ -216,6 +235,10 @@ DispatchTextField::DispatchTextField(DispatchForm& form, DispatchFieldOptions op
     return self->runChecks();
   });
   connect(&form_, &DispatchForm::serverErrorChanged, this, &DispatchTextField::render);
+  // The failed check words its message again; the text stays as typed.
+  onLanguageChange(this, [this] {
+    if (ownMessage_) runChecks();
+  });
   render();
 }
 
@@ -277,7 +300,7 @@ DispatchTextField* dispatchFieldByKey(const QList<DispatchTextField*>& fields, c
   return nullptr;
 }
 
-DispatchPicker::DispatchPicker(DispatchForm& form, QString label, QString hint, QString serverKey, QWidget* parent)
+DispatchPicker::DispatchPicker(DispatchForm& form, FormText label, FormText hint, QString serverKey, QWidget* parent)
     : QWidget(parent),
       form_(form),
       hint_(std::move(hint)),
@@ -289,7 +312,7 @@ DispatchPicker::DispatchPicker(DispatchForm& form, QString label, QString hint, 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(scale.px(4));
-  column->addWidget(dispatchPlainLabel(label));
+  column->addWidget(dispatchCaption(std::move(label)));
 
   QPointer<DispatchPicker> self(this);
   box_ = new DispatchPickerBox([self] {
@@ -342,6 +365,8 @@ DispatchPicker::DispatchPicker(DispatchForm& form, QString label, QString hint, 
   connect(menu_, &MenuController::changed, this, &DispatchPicker::render);
   connect(&form_, &DispatchForm::serverErrorChanged, this, &DispatchPicker::render);
   form_.key().addValidator([self = QPointer<DispatchPicker>(this)] { return !self || !self->ownMessage(); });
+  // The hint and the required message are worded as drawn.
+  onLanguageChange(this, [this] { render(); });
   render();
 }
 
@@ -399,7 +424,7 @@ void DispatchPicker::render() {
   const bool chosen = chosen_ && !chosen_->label.isEmpty();
   badge_->setVisible(chosen && !chosen_->badge.isEmpty());
   if (chosen) badge_->setText(chosen_->badge);
-  text_->setText(chosen ? isolatedText(chosen_->label) : hint_);
+  text_->setText(chosen ? isolatedText(chosen_->label) : hint_.text());
   // An isolated name has no direction of its own to place it by.
   placeDataTextAtStart(*text_);
   text_->setStyleSheet(chosen ? QString() : QStringLiteral("color: %1;").arg(dispatchHintColor().name()));
@@ -416,7 +441,7 @@ void DispatchPicker::render() {
   box_->setStyleSheet(dispatchOutlineSheet(box_->objectName(), own.has_value() || form_.hasFieldError(serverKey_)));
 }
 
-DispatchChoiceField::DispatchChoiceField(DispatchForm& form, QString label, QString placeholder, QString serverKey,
+DispatchChoiceField::DispatchChoiceField(DispatchForm& form, FormText label, FormText placeholder, QString serverKey,
                                          std::function<bool()> required, CheckTiming timing, QWidget* parent)
     : QWidget(parent),
       form_(form),
@@ -429,8 +454,11 @@ DispatchChoiceField::DispatchChoiceField(DispatchForm& form, QString label, QStr
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(UiScale::instance().px(4));
-  column->addWidget(dispatchPlainLabel(label));
-  combo_->addItem(placeholder);
+  column->addWidget(dispatchCaption(std::move(label)));
+  combo_->addItem(QString());
+  // The entry meaning none is worded again in its place, so the choice
+  // stays.
+  bindFormText(combo_, std::move(placeholder), [this](const QString& none) { combo_->setItemText(0, none); });
   column->addWidget(combo_);
   column->addWidget(message_);
   connect(combo_, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -439,6 +467,10 @@ DispatchChoiceField::DispatchChoiceField(DispatchForm& form, QString label, QStr
   });
   form_.key().addValidator([self = QPointer<DispatchChoiceField>(this)] { return !self || self->check(); });
   connect(&form_, &DispatchForm::serverErrorChanged, this, &DispatchChoiceField::render);
+  // A failed check's message is worded again.
+  onLanguageChange(this, [this] {
+    if (ownMessage_) check();
+  });
   if (timing_ == CheckTiming::always) check();
   render();
 }
@@ -492,8 +524,12 @@ void DispatchChoiceField::render() {
   setDispatchErrorBorder(combo_, ownMessage_.has_value() || form_.hasFieldError(serverKey_));
 }
 
-DispatchSwitchRow::DispatchSwitchRow(QString title, QString subtitle, bool checked, QWidget* parent)
-    : QWidget(parent), box_(new QCheckBox), title_(dispatchPlainLabel(title)), subtitle_(dispatchPlainLabel(subtitle)) {
+DispatchSwitchRow::DispatchSwitchRow(FormText title, FormText subtitle, bool checked, QWidget* parent)
+    : QWidget(parent),
+      box_(new QCheckBox),
+      title_(dispatchPlainLabel(QString())),
+      subtitle_(dispatchPlainLabel(QString())),
+      titleText_(std::move(title)) {
   setObjectName(QStringLiteral("dispatchSwitch"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
@@ -509,7 +545,8 @@ DispatchSwitchRow::DispatchSwitchRow(QString title, QString subtitle, bool check
   box_->setChecked(checked);
   row->addWidget(box_, 0, Qt::AlignVCenter);
   connect(box_, &QCheckBox::toggled, this, &DispatchSwitchRow::toggled);
-  setSubtitle(subtitle);
+  setSubtitle(std::move(subtitle));
+  onLanguageChange(this, [this] { word(); });
 }
 
 void DispatchSwitchRow::setChecked(bool checked) {
@@ -519,25 +556,35 @@ void DispatchSwitchRow::setChecked(bool checked) {
 
 void DispatchSwitchRow::setLocked(bool locked) { box_->setEnabled(!locked); }
 
-void DispatchSwitchRow::setTitle(const QString& title) { title_->setText(title); }
+void DispatchSwitchRow::setTitle(FormText title) {
+  titleText_ = std::move(title);
+  word();
+}
 
-void DispatchSwitchRow::setSubtitle(const QString& subtitle, bool isError) {
+void DispatchSwitchRow::setSubtitle(FormText subtitle, bool isError) {
+  subtitleText_ = std::move(subtitle);
   subtitleError_ = isError;
-  subtitle_->setText(isError ? isolatedText(subtitle) : subtitle);
   subtitle_->setStyleSheet(
       QStringLiteral("color: %1;").arg((isError ? dispatchErrorColor() : dispatchHintColor()).name()));
+  word();
+}
+
+void DispatchSwitchRow::word() {
+  title_->setText(titleText_.text());
+  // A server message is data: isolated in its own direction.
+  subtitle_->setText(subtitleError_ ? isolatedText(subtitleText_.text()) : subtitleText_.text());
 }
 
 QString DispatchSwitchRow::subtitle() const { return subtitle_->text(); }
 
-DispatchTriStateRow::DispatchTriStateRow(QString title, QString subtitle, std::optional<bool> value, QWidget* parent)
+DispatchTriStateRow::DispatchTriStateRow(FormText title, FormText subtitle, std::optional<bool> value, QWidget* parent)
     : QWidget(parent), box_(new QCheckBox) {
   setObjectName(QStringLiteral("dispatchTriState"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   auto* texts = new QVBoxLayout;
-  texts->addWidget(dispatchPlainLabel(title));
-  QLabel* sub = dispatchPlainLabel(subtitle);
+  texts->addWidget(dispatchCaption(std::move(title)));
+  QLabel* sub = dispatchCaption(std::move(subtitle));
   sub->setStyleSheet(QStringLiteral("color: %1;").arg(dispatchHintColor().name()));
   texts->addWidget(sub);
   row->addLayout(texts, 1);
@@ -564,10 +611,10 @@ void DispatchTriStateRow::setValue(std::optional<bool> value) {
   box_->setCheckState(!value ? Qt::PartiallyChecked : (*value ? Qt::Checked : Qt::Unchecked));
 }
 
-DispatchSubmitButton::DispatchSubmitButton(FormKey& key, const QString& label, QIcon icon, Action action,
-                                           QWidget* parent)
-    : QPushButton(label, parent), key_(key), icon_(std::move(icon)), action_(std::move(action)) {
+DispatchSubmitButton::DispatchSubmitButton(FormKey& key, FormText label, QIcon icon, Action action, QWidget* parent)
+    : QPushButton(parent), key_(key), icon_(std::move(icon)), action_(std::move(action)) {
   setObjectName(QStringLiteral("dispatchSubmitButton"));
+  bindFormText(this, std::move(label), [this](const QString& worded) { setText(worded); });
   setThemeRole(this, ThemeRole::filledButton);
   const int size = UiScale::instance().px(16);
   setIcon(icon_);
@@ -653,8 +700,8 @@ void DispatchLoadingPlace::setLoading(bool loading) {
 bool DispatchLoadingPlace::isLoading() const { return stack_->currentWidget() == loadingBox_; }
 
 
-QLabel* dispatchSectionHeading(const QString& text) {
-  QLabel* label = dispatchPlainLabel(text);
+QLabel* dispatchSectionHeading(FormText text) {
+  QLabel* label = dispatchCaption(std::move(text));
   label->setObjectName(QStringLiteral("dispatchSectionHeading"));
   TextStyle style = currentTheme().textTheme.titleSmall;
   style.weight = 600;
@@ -662,7 +709,7 @@ QLabel* dispatchSectionHeading(const QString& text) {
   return label;
 }
 
-QWidget* dispatchSectionCard(const QString& title, QWidget* content) {
+QWidget* dispatchSectionCard(FormText title, QWidget* content) {
   const UiScale& scale = UiScale::instance();
   auto* card = new QFrame;
   card->setObjectName(QStringLiteral("dispatchSectionCard"));
@@ -673,7 +720,7 @@ QWidget* dispatchSectionCard(const QString& title, QWidget* content) {
   column->setContentsMargins(scale.margins(12));
   column->setSpacing(scale.px(10));
   // A card without a title holds its content alone, as tall as it is.
-  if (!title.isEmpty()) column->addWidget(dispatchSectionHeading(title));
+  if (!title.isEmpty()) column->addWidget(dispatchSectionHeading(std::move(title)));
   column->addWidget(content);
   return card;
 }

@@ -14,9 +14,21 @@
 // above a switch the merchant is turning meanwhile. No form shows a loading
 // box in a row of its own beside the field it stands for: the box is made
 // by the place alone.
+//
+// The parts word their own texts when drawn, so that a form built from them
+// follows a change of language without being built again (its fields keep
+// what the merchant typed, picked and ticked). Every caption, hint,
+// placeholder, title and subtitle is given as a FormText: a table's text as
+// a function, asked for again on every change (onLanguageChange), or a fixed
+// text (data), set once, so that a caller who words a part itself keeps its
+// words. A field's own message is kept as the check that failed and worded
+// again on a change; a drop-down keeps its choice by its value. A form that
+// words a text itself in its render binds that render the same way; no form
+// keeps a table's text worded once.
 
 #include "quelva_ravureda/src/core/helpers/validators.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
 
 #include <qcorotask.h>
 
@@ -107,8 +119,8 @@ class DispatchErrorSlot final : public QWidget {
 enum class CheckTiming { typing, onSave, always };
 
 struct DispatchFieldOptions {
-  QString label;
-  QString hint;
+  FormText label;
+  FormText hint;
   // The request key whose server messages the field shows; none: no key.
   QString serverKey;
   QList<FieldCheck> checks;
@@ -196,7 +208,7 @@ class DispatchPicker final : public QWidget {
   Q_OBJECT
 
  public:
-  DispatchPicker(DispatchForm& form, QString label, QString hint, QString serverKey, QWidget* parent = nullptr);
+  DispatchPicker(DispatchForm& form, FormText label, FormText hint, QString serverKey, QWidget* parent = nullptr);
   ~DispatchPicker() override;
 
   void setEntries(QList<PickerEntry> entries);
@@ -224,7 +236,7 @@ class DispatchPicker final : public QWidget {
   [[nodiscard]] std::optional<QString> ownMessage() const;
 
   DispatchForm& form_;
-  QString hint_;
+  FormText hint_;
   QString serverKey_;
   QList<PickerEntry> entries_;
   std::optional<PickerEntry> chosen_;
@@ -249,7 +261,7 @@ class DispatchChoiceField final : public QWidget {
   Q_OBJECT
 
  public:
-  DispatchChoiceField(DispatchForm& form, QString label, QString placeholder, QString serverKey,
+  DispatchChoiceField(DispatchForm& form, FormText label, FormText placeholder, QString serverKey,
                       std::function<bool()> required, CheckTiming timing = CheckTiming::onSave,
                       QWidget* parent = nullptr);
 
@@ -284,13 +296,13 @@ class DispatchSwitchRow final : public QWidget {
   Q_OBJECT
 
  public:
-  DispatchSwitchRow(QString title, QString subtitle, bool checked, QWidget* parent = nullptr);
+  DispatchSwitchRow(FormText title, FormText subtitle, bool checked, QWidget* parent = nullptr);
 
   void setChecked(bool checked);
   void setLocked(bool locked);
-  void setTitle(const QString& title);
+  void setTitle(FormText title);
   // A red subtitle shows a server message for the switch.
-  void setSubtitle(const QString& subtitle, bool isError = false);
+  void setSubtitle(FormText subtitle, bool isError = false);
   [[nodiscard]] QCheckBox* box() const { return box_; }
   [[nodiscard]] QString subtitle() const;
   [[nodiscard]] bool subtitleIsError() const { return subtitleError_; }
@@ -299,9 +311,13 @@ class DispatchSwitchRow final : public QWidget {
   void toggled(bool checked);
 
  private:
+  void word();
+
   QCheckBox* box_;
   QLabel* title_;
   QLabel* subtitle_;
+  FormText titleText_;
+  FormText subtitleText_;
   bool subtitleError_ = false;
 };
 
@@ -311,7 +327,7 @@ class DispatchTriStateRow final : public QWidget {
   Q_OBJECT
 
  public:
-  DispatchTriStateRow(QString title, QString subtitle, std::optional<bool> value, QWidget* parent = nullptr);
+  DispatchTriStateRow(FormText title, FormText subtitle, std::optional<bool> value, QWidget* parent = nullptr);
 
   [[nodiscard]] std::optional<bool> value() const;
   void setValue(std::optional<bool> value);
@@ -333,7 +349,7 @@ class DispatchSubmitButton final : public QPushButton {
 
  public:
   using Action = std::function<QCoro::Task<void>()>;
-  DispatchSubmitButton(FormKey& key, const QString& label, QIcon icon, Action action, QWidget* parent = nullptr);
+  DispatchSubmitButton(FormKey& key, FormText label, QIcon icon, Action action, QWidget* parent = nullptr);
 
   [[nodiscard]] bool isBusy() const { return busy_; }
   // A press as the merchant's.
@@ -379,9 +395,9 @@ class DispatchLoadingPlace final : public QWidget {
   QStackedLayout* stack_ = nullptr;
 };
 // A section's heading inside a form.
-[[nodiscard]] QLabel* dispatchSectionHeading(const QString& text);
+[[nodiscard]] QLabel* dispatchSectionHeading(FormText text);
 // A titled card around `content` (the sections of the edit dialogs).
-[[nodiscard]] QWidget* dispatchSectionCard(const QString& title, QWidget* content);
+[[nodiscard]] QWidget* dispatchSectionCard(FormText title, QWidget* content);
 
 // The wilaya entries of the pickers: every wilaya in order, code as badge,
 // Arabic name whatever the interface language.

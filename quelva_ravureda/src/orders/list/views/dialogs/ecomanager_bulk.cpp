@@ -56,14 +56,19 @@ QCoro::Task<void> editEcomanagerBulkRow(QPointer<QWidget> screen, QPointer<QWidg
   if (!dialog || !session || row < 0 || row >= session->rows().size()) co_return;
   const DispatchBulkRow shown = session->paintedRow(row);
   if (shown.isSending) co_return;
-  const auto& texts = ecomanagerBulkTexts().ecotrack();
   EcomanagerEditArguments arguments;
   arguments.submitIcon = ecomanagerBulkIcon(resend ? LineIcon::upload : LineIcon::check);
-  arguments.submitLabel = resend ? texts.confirmAndSend() : texts.saveChanges();
+  arguments.submitLabel = FormText([resend] {
+    const auto& texts = ecomanagerBulkTexts().ecotrack();
+    return resend ? texts.confirmAndSend() : texts.saveChanges();
+  });
   arguments.payload = session->payload(row);
   arguments.error = shown.validationError;
   arguments.order = *shown.order;
-  arguments.title = resend ? texts.editAndSendOrder(shown.order->id) : texts.editOrder(shown.order->id);
+  arguments.title = FormText([resend, id = shown.order->id] {
+    const auto& texts = ecomanagerBulkTexts().ecotrack();
+    return resend ? texts.editAndSendOrder(id) : texts.editOrder(id);
+  });
   const std::optional<EcomanagerOrder> edited = co_await showEditEcomanagerOrder(dialog, arguments);
   if (!edited || !session) co_return;
   if (!resend) {

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_edit_form.h"
 
 #include "quelva/core/quelva_validation_exception.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
@@ -31,6 +32,13 @@ QString ecomanagerDinar() {
 }
 
 const Translations& ecomanagerEditTexts() { return LocaleSettings::instance().currentTranslations(); }
+const auto& ecomanagerDialogTexts() { return ecomanagerEditTexts().ordersView().dialogs(); }
+const auto& ecomanagerOwnTexts() { return ecomanagerDialogTexts().ecomanager(); }
+
+// A caption with the dinar's symbol: "Price (دج)".
+QString ecomanagerWithDinar(const QString& caption) {
+  return caption + QStringLiteral(" (") + ecomanagerDinar() + QLatin1Char(')');
+}
 
 // A package value as text; null and missing give none.
 std::optional<QString> ecomanagerValueText(const quelva::Json& value) {
@@ -162,9 +170,6 @@ EcomanagerEditForm::EcomanagerEditForm(FormKey& key, const quelva::Json& payload
       error_(std::move(error)),
       form_(new DispatchForm(key, this)) {
   setObjectName(QStringLiteral("ecomanagerEditForm"));
-  const Translations& texts = ecomanagerEditTexts();
-  const auto& ecomanager = texts.ordersView().dialogs().ecomanager();
-  const auto& dialogs = texts.ordersView().dialogs();
   const int gap = UiScale::instance().px(12);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -180,91 +185,97 @@ EcomanagerEditForm::EcomanagerEditForm(FormKey& key, const quelva::Json& payload
   auto* customer = new QWidget;
   auto* customerColumn = new QVBoxLayout(customer);
   customerColumn->setContentsMargins(0, 0, 0, 0);
-  customerColumn->addWidget(addField({.label = ecomanager.customerName(),
+  customerColumn->addWidget(addField({.label = [] { return ecomanagerOwnTexts().customerName(); },
                                       .serverKey = QStringLiteral("full_name"),
                                       .checks = {requiredCheck(), maxLengthCheck(100)},
                                       .initial = values_.customerName},
                                      [](auto& v, const QString& t) { v.customerName = t; }));
-  customerColumn->addLayout(dispatchSideBySide(
-      {addField({.label = ecomanager.phoneNumber(),
-                 .serverKey = QStringLiteral("telephone"),
-                 .checks = {requiredCheck(), maxLengthCheck(20)},
-                 .initial = values_.customerPhone},
-                [](auto& v, const QString& t) { v.customerPhone = t; }),
-       addField({.label = ecomanager.phoneNumber2(),
-                 .serverKey = QStringLiteral("telephone_2"),
-                 .checks = {maxLengthCheck(20, EmptyValues::pass)},
-                 .initial = values_.customerPhone2},
-                [](auto& v, const QString& t) { v.customerPhone2 = t; })}));
-  column->addWidget(dispatchSectionCard(ecomanager.customerInformation(), customer));
+  customerColumn->addLayout(dispatchSideBySide({addField({.label = [] { return ecomanagerOwnTexts().phoneNumber(); },
+                                                          .serverKey = QStringLiteral("telephone"),
+                                                          .checks = {requiredCheck(), maxLengthCheck(20)},
+                                                          .initial = values_.customerPhone},
+                                                         [](auto& v, const QString& t) { v.customerPhone = t; }),
+                                                addField({.label = [] { return ecomanagerOwnTexts().phoneNumber2(); },
+                                                          .serverKey = QStringLiteral("telephone_2"),
+                                                          .checks = {maxLengthCheck(20, EmptyValues::pass)},
+                                                          .initial = values_.customerPhone2},
+                                                         [](auto& v, const QString& t) { v.customerPhone2 = t; })}));
+  column->addWidget(dispatchSectionCard([] { return ecomanagerOwnTexts().customerInformation(); }, customer));
 
   auto* delivery = new QWidget;
   auto* deliveryColumn = new QVBoxLayout(delivery);
   deliveryColumn->setContentsMargins(0, 0, 0, 0);
-  wilaya_ = new DispatchChoiceField(*form_, dialogs.stateLabel(), dialogs.stateLabel(), QStringLiteral("wilaya"),
-                                    [] { return true; }, CheckTiming::always);
+  wilaya_ = new DispatchChoiceField(
+      *form_, [] { return ecomanagerDialogTexts().stateLabel(); }, [] { return ecomanagerDialogTexts().stateLabel(); },
+      QStringLiteral("wilaya"), [] { return true; }, CheckTiming::always);
   connect(wilaya_, &DispatchChoiceField::chosen, this, [this](const std::optional<QString>& value) {
     if (value.value_or(QString()) == values_.wilaya) return;
     values_.wilaya = value.value_or(QString());
     values_.commune.clear();
     renderPlaces();
   });
-  commune_ = new DispatchChoiceField(*form_, ecomanager.commune(), ecomanager.commune(), QStringLiteral("commune"),
-                                     [] { return true; }, CheckTiming::always);
+  commune_ = new DispatchChoiceField(
+      *form_, [] { return ecomanagerOwnTexts().commune(); }, [] { return ecomanagerOwnTexts().commune(); },
+      QStringLiteral("commune"), [] { return true; }, CheckTiming::always);
   connect(commune_, &DispatchChoiceField::chosen, this,
           [this](const std::optional<QString>& value) { values_.commune = value.value_or(QString()); });
   deliveryColumn->addLayout(dispatchSideBySide({wilaya_, commune_}));
-  deliveryColumn->addWidget(addField({.label = dialogs.addressLabel(),
+  deliveryColumn->addWidget(addField({.label = [] { return ecomanagerDialogTexts().addressLabel(); },
                                       .serverKey = QStringLiteral("address"),
                                       .checks = {requiredCheck(), maxLengthCheck(200)},
                                       .lines = 2,
                                       .initial = values_.address},
                                      [](auto& v, const QString& t) { v.address = t; }));
-  stopdesk_ = new DispatchSwitchRow(ecomanager.stopdeskPickup(), ecomanager.stopdeskDescription(), values_.isStopdesk);
+  stopdesk_ = new DispatchSwitchRow([] { return ecomanagerOwnTexts().stopdeskPickup(); },
+                                    [] { return ecomanagerOwnTexts().stopdeskDescription(); }, values_.isStopdesk);
   connect(stopdesk_, &DispatchSwitchRow::toggled, this, [this](bool on) { values_.isStopdesk = on; });
   deliveryColumn->addWidget(stopdesk_);
-  column->addWidget(dispatchSectionCard(ecomanager.deliveryInformation(), delivery));
+  column->addWidget(dispatchSectionCard([] { return ecomanagerOwnTexts().deliveryInformation(); }, delivery));
 
   auto* details = new QWidget;
   auto* detailsColumn = new QVBoxLayout(details);
   detailsColumn->setContentsMargins(0, 0, 0, 0);
-  detailsColumn->addWidget(dispatchSectionHeading(ecomanager.productsList()));
+  detailsColumn->addWidget(dispatchSectionHeading([] { return ecomanagerOwnTexts().productsList(); }));
   productColumn_ = new QVBoxLayout;
   productColumn_->setSpacing(gap);
   detailsColumn->addLayout(productColumn_);
   auto* add = new QToolButton;
   add->setObjectName(QStringLiteral("ecomanagerAddProduct"));
-  add->setText(dialogs.addProduct());
+  bindTexts(add, [add] { add->setText(ecomanagerDialogTexts().addProduct()); });
   connect(add, &QToolButton::clicked, this, &EcomanagerEditForm::addProduct);
   detailsColumn->addWidget(add, 0, Qt::AlignLeading);
-  auto* total = new QLabel(dialogs.totalAmount() + QStringLiteral(": ") +
-                           moneyText(MoneyForm::carrierDialogTotal, values_.total, ecomanagerDinar()));
+  auto* total = new QLabel;
+  bindTexts(total, [this, total] {
+    total->setText(ecomanagerDialogTexts().totalAmount() + QStringLiteral(": ") +
+                   moneyText(MoneyForm::carrierDialogTotal, values_.total, ecomanagerDinar()));
+  });
   total->setObjectName(QStringLiteral("ecomanagerTotal"));
   detailsColumn->addWidget(total);
-  detailsColumn->addWidget(addField(
-      {.label = dialogs.shippingPrice() + QStringLiteral(" (") + ecomanagerDinar() + QLatin1Char(')'),
-       .serverKey = QStringLiteral("total_shipping"),
-       .checks = {numericCheck(EmptyValues::pass)},
-       .numeric = true,
-       .initial = moneyText(MoneyForm::carrierDialogTotal, values_.totalShipping)},
-      [](auto& v, const QString& t) {
-        // An emptied or unreadable field keeps the last number, and only a
-        // finite one is kept: rounding "1e400" would be undefined.
-        bool ok = false;
-        const double number = t.trimmed().toDouble(&ok);
-        if (ok && std::isfinite(number)) v.totalShipping = number;
-      }));
-  detailsColumn->addWidget(addField({.label = ecomanager.notes(),
+  detailsColumn->addWidget(
+      addField({.label = [] { return ecomanagerWithDinar(ecomanagerDialogTexts().shippingPrice()); },
+                .serverKey = QStringLiteral("total_shipping"),
+                .checks = {numericCheck(EmptyValues::pass)},
+                .numeric = true,
+                .initial = moneyText(MoneyForm::carrierDialogTotal, values_.totalShipping)},
+               [](auto& v, const QString& t) {
+                 // An emptied or unreadable field keeps the last number, and only a
+                 // finite one is kept: rounding "1e400" would be undefined.
+                 bool ok = false;
+                 const double number = t.trimmed().toDouble(&ok);
+                 if (ok && std::isfinite(number)) v.totalShipping = number;
+               }));
+  detailsColumn->addWidget(addField({.label = [] { return ecomanagerOwnTexts().notes(); },
                                      .serverKey = QStringLiteral("note"),
                                      .checks = {maxLengthCheck(500, EmptyValues::pass)},
                                      .lines = 3,
                                      .initial = values_.note},
                                     [](auto& v, const QString& t) { v.note = t; }));
-  column->addWidget(dispatchSectionCard(dialogs.orderDetails(), details));
+  column->addWidget(dispatchSectionCard([] { return ecomanagerDialogTexts().orderDetails(); }, details));
 
   const QColor blue = currentTheme().colorScheme.primary;
   auto* banner = new AlertCard(new LineIconWidget(LineIcon::infoOutline, blue, 20), blue,
-                               ecomanager.statusUpdatedViaWebhook());
+                               ecomanagerOwnTexts().statusUpdatedViaWebhook());
+  onLanguageChange(banner, [banner] { banner->titleLabel()->setText(ecomanagerOwnTexts().statusUpdatedViaWebhook()); });
   banner->setObjectName(QStringLiteral("ecomanagerWebhookBanner"));
   column->addWidget(banner);
   column->addStretch(1);
@@ -272,9 +283,21 @@ EcomanagerEditForm::EcomanagerEditForm(FormKey& key, const quelva::Json& payload
   form_->setServerError(error_);
   renderPlaces();
   buildProducts();
+  onLanguageChange(this, [this] {
+    if (standing_) showStanding(standing_);
+  });
+}
+
+void EcomanagerEditForm::showStanding(std::function<std::optional<QString>()> standing) {
+  standing_ = std::move(standing);
+  if (!standing_) return;
+  const std::optional<QString> note = standing_();
+  error_ = note ? std::optional<LaravelValidationError>(LaravelValidationError(*note, {})) : std::nullopt;
+  form_->setServerError(error_);
 }
 
 void EcomanagerEditForm::updateValidationError(std::optional<LaravelValidationError> error) {
+  standing_ = {};
   error_ = std::move(error);
   form_->setServerError(error_);
   buildProducts();
@@ -309,8 +332,6 @@ void EcomanagerEditForm::buildProducts() {
   boxes_.clear();
   boxMarks_.clear();
   productFields_.clear();
-  const auto& ecomanager = ecomanagerEditTexts().ordersView().dialogs().ecomanager();
-  const auto& dialogs = ecomanagerEditTexts().ordersView().dialogs();
   const Theme& theme = currentTheme();
   for (int line = 0; line < values_.products.size(); ++line) {
     const EcomanagerProductLine& product = values_.products.at(line);
@@ -324,12 +345,13 @@ void EcomanagerEditForm::buildProducts() {
                            .arg(UiScale::instance().px(8)));
     auto* boxColumn = new QVBoxLayout(box);
     auto* header = new QHBoxLayout;
-    header->addWidget(dispatchSectionHeading(ecomanager.productNumber(QString::number(line + 1))), 1);
+    header->addWidget(
+        dispatchSectionHeading([line] { return ecomanagerOwnTexts().productNumber(QString::number(line + 1)); }), 1);
     if (values_.products.size() > 1) {
       auto* remove = new QToolButton;
       remove->setObjectName(QStringLiteral("ecomanagerRemoveProduct"));
       remove->setText(QStringLiteral("✕"));
-      remove->setToolTip(ecomanager.deleteProduct());
+      bindTexts(remove, [remove] { remove->setToolTip(ecomanagerOwnTexts().deleteProduct()); });
       connect(remove, &QToolButton::clicked, this, [this, line] { removeProduct(line); }, Qt::QueuedConnection);
       header->addWidget(remove);
     }
@@ -354,21 +376,23 @@ void EcomanagerEditForm::buildProducts() {
       productFields_ << field;
       return field;
     };
-    boxColumn->addWidget(productField("sku", {.label = ecomanager.sku(), .checks = {requiredCheck()}, .initial = product.sku},
-                                      [](auto& p, const QString& t) { p.sku = t; }));
-    boxColumn->addLayout(dispatchSideBySide(
-        {productField("quantity",
-                      {.label = ecomanager.quantity(),
-                       .checks = {requiredCheck(), integerCheck(), minCheck(1)},
-                       .numeric = true,
-                       .initial = product.quantity},
-                      [](auto& p, const QString& t) { p.quantity = t; }),
-         productField("price",
-                      {.label = dialogs.price() + QStringLiteral(" (") + ecomanagerDinar() + QLatin1Char(')'),
-                       .checks = {requiredCheck(), integerCheck(), minCheck(0)},
-                       .numeric = true,
-                       .initial = product.price},
-                      [](auto& p, const QString& t) { p.price = t; })}));
+    boxColumn->addWidget(productField(
+        "sku",
+        {.label = [] { return ecomanagerOwnTexts().sku(); }, .checks = {requiredCheck()}, .initial = product.sku},
+        [](auto& p, const QString& t) { p.sku = t; }));
+    boxColumn->addLayout(
+        dispatchSideBySide({productField("quantity",
+                                         {.label = [] { return ecomanagerOwnTexts().quantity(); },
+                                          .checks = {requiredCheck(), integerCheck(), minCheck(1)},
+                                          .numeric = true,
+                                          .initial = product.quantity},
+                                         [](auto& p, const QString& t) { p.quantity = t; }),
+                            productField("price",
+                                         {.label = [] { return ecomanagerWithDinar(ecomanagerDialogTexts().price()); },
+                                          .checks = {requiredCheck(), integerCheck(), minCheck(0)},
+                                          .numeric = true,
+                                          .initial = product.price},
+                                         [](auto& p, const QString& t) { p.price = t; })}));
     productColumn_->addWidget(box);
     boxes_ << box;
     boxMarks_ << marked;
@@ -409,6 +433,7 @@ FormDialog* openEditEcomanagerOrder(QWidget* context, const EcomanagerEditArgume
   options.form.closeOnSuccess = false;
   options.form.builder = [form, arguments](FormKey& key) -> QWidget* {
     *form = new EcomanagerEditForm(key, arguments.payload, arguments.order, arguments.error);
+    if (arguments.standing) (*form)->showStanding(arguments.standing);
     return form->data();
   };
   const EcomanagerSubmit onSubmit = arguments.onSubmit;

@@ -9,6 +9,7 @@
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_payload.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
 
 #include <qcorotask.h>
 
@@ -29,8 +30,6 @@ class DispatchChoiceField;
 class DispatchForm;
 class DispatchSwitchRow;
 class DispatchTextField;
-class FormDialog;
-class FormKey;
 
 // One product line as its fields show it.
 struct EcomanagerProductLine {
@@ -80,6 +79,9 @@ class EcomanagerEditForm final : public QWidget {
  public:
   EcomanagerEditForm(FormKey& key, const quelva::Json& payload, const quelva::Order& order,
                      std::optional<LaravelValidationError> error, QWidget* parent = nullptr);
+  // Opens with the note `standing` words, worded again on a change of
+  // language until updateValidationError replaces it.
+  void showStanding(std::function<std::optional<QString>()> standing);
 
   [[nodiscard]] const EcomanagerEditValues& values() const { return values_; }
   [[nodiscard]] const std::optional<LaravelValidationError>& validationError() const { return error_; }
@@ -104,6 +106,7 @@ class EcomanagerEditForm final : public QWidget {
 
   EcomanagerEditValues values_;
   std::optional<LaravelValidationError> error_;
+  std::function<std::optional<QString>()> standing_;
   DispatchForm* form_;
   QList<DispatchTextField*> fields_;
   QList<DispatchTextField*> productFields_;
@@ -120,14 +123,20 @@ class EcomanagerEditForm final : public QWidget {
 using EcomanagerSubmit = std::function<QCoro::Task<bool>(
     EcomanagerOrder order, std::function<void(std::optional<LaravelValidationError>)> sync)>;
 
+// The title and the submit label word themselves when drawn (a FormText of
+// the tables), so that the dialog follows a change of language.
 struct EcomanagerEditArguments {
   QIcon submitIcon;
-  QString submitLabel;
+  FormText submitLabel;
   quelva::Json payload;
   std::optional<LaravelValidationError> error;
   quelva::Order order;
-  QString title;
+  FormText title;
   EcomanagerSubmit onSubmit;  // may be empty
+  // The note the form opens with instead of `error` (what the dispatch
+  // ledger knows of the order), worded again on a change of language until
+  // a send's answer replaces it; none: no note.
+  std::function<std::optional<QString>()> standing;
 };
 
 // Opens the form over `context`. `onDone` gets the built order when the

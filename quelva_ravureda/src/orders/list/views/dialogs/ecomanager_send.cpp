@@ -225,15 +225,15 @@ FormDialog* openSendToEcomanagerDialog(QWidget* context, const quelva::Order& or
   const QString orderId = order.id;
   EcomanagerEditArguments arguments;
   arguments.submitIcon = lineIcon(LineIcon::upload, currentTheme().colorScheme.onPrimary, UiScale::instance().px(16));
-  arguments.submitLabel = LocaleSettings::instance().currentTranslations().ordersView().send();
+  arguments.submitLabel = FormText([] { return LocaleSettings::instance().currentTranslations().ordersView().send(); });
   arguments.payload = buildDefaultEcomanagerPayload(order);
   arguments.order = order;
-  arguments.title = ecomanagerSendTexts().ecomanager().sendToEcomanager();
+  arguments.title = FormText([] { return ecomanagerSendTexts().ecomanager().sendToEcomanager(); });
   // What the journal knows of the order's send, as the dialog opens; the
   // platform records Ecomanager's parcel within the send.
-  if (const std::optional<QString> standing =
-          dispatchStandingText(orderId, QString::fromLatin1(quelva::carrier_names::kEcomanager), std::nullopt))
-    arguments.error = LaravelValidationError(*standing, {});
+  arguments.standing = [orderId] {
+    return dispatchStandingText(orderId, QString::fromLatin1(quelva::carrier_names::kEcomanager), std::nullopt);
+  };
   // Once accepted, the form on its way out sends nothing more.
   auto accepted = std::make_shared<bool>(false);
   arguments.onSubmit = [screen, storeId, orderId, accepted, client = &http](

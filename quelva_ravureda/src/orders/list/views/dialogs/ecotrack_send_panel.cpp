@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_send_panel.h"
 
 #include "quelva/integrations/delivery/parcel.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_orders.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -36,30 +37,29 @@ EcotrackSendForm::EcotrackSendForm(FormKey& key, EcotrackSendSession& session, D
                                    QWidget* parent)
     : QWidget(parent), session_(session), form_(new DispatchForm(key, this)) {
   setObjectName(QStringLiteral("ecotrackSendForm"));
-  const auto& texts = ecotrackSendTexts();
   const quelva::EcotrackOrderCreateRequest& request = session_.request();
   const UiScale& scale = UiScale::instance();
   QVBoxLayout* column = dispatchFormColumn(this, *form_, errorSlot_);
 
   const auto addField = dispatchRequestFields<quelva::EcotrackOrderCreateRequest>(this, *form_, session_, fields_);
-  column->addWidget(addField({.label = texts.customerName(),
+  column->addWidget(addField({.label = [] { return ecotrackSendTexts().customerName(); },
                               .serverKey = QStringLiteral("nom_client"),
                               .checks = {maxLengthCheck(100, EmptyValues::failWithOwnMessage), requiredCheck()},
                               .initial = request.nomClient},
                              [](auto& r, const QString& t) { r.nomClient = t; }));
-  column->addLayout(dispatchSideBySide(
-      {addField({.label = texts.customerPhone(),
-                 .serverKey = QStringLiteral("telephone"),
-                 .checks = {maxLengthCheck(20, EmptyValues::failWithOwnMessage), requiredCheck()},
-                 .initial = request.telephone},
-                [](auto& r, const QString& t) { r.telephone = t; }),
-       addField({.label = texts.additionalPhone(),
-                 .serverKey = QStringLiteral("telephone_2"),
-                 .checks = {maxLengthCheck(20, EmptyValues::pass)},
-                 .initial = request.telephone2.value_or(QString())},
-                // Null until first changed, then the text as typed.
-                [](auto& r, const QString& t) { r.telephone2 = t; })}));
-  column->addWidget(addField({.label = texts.customerAddress(),
+  column->addLayout(
+      dispatchSideBySide({addField({.label = [] { return ecotrackSendTexts().customerPhone(); },
+                                    .serverKey = QStringLiteral("telephone"),
+                                    .checks = {maxLengthCheck(20, EmptyValues::failWithOwnMessage), requiredCheck()},
+                                    .initial = request.telephone},
+                                   [](auto& r, const QString& t) { r.telephone = t; }),
+                          addField({.label = [] { return ecotrackSendTexts().additionalPhone(); },
+                                    .serverKey = QStringLiteral("telephone_2"),
+                                    .checks = {maxLengthCheck(20, EmptyValues::pass)},
+                                    .initial = request.telephone2.value_or(QString())},
+                                   // Null until first changed, then the text as typed.
+                                   [](auto& r, const QString& t) { r.telephone2 = t; })}));
+  column->addWidget(addField({.label = [] { return ecotrackSendTexts().customerAddress(); },
                               .serverKey = QStringLiteral("adresse"),
                               .checks = {maxLengthCheck(200, EmptyValues::failWithOwnMessage), requiredCheck()},
                               .initial = request.adresse},
@@ -67,7 +67,9 @@ EcotrackSendForm::EcotrackSendForm(FormKey& key, EcotrackSendSession& session, D
 
   QWidget* wilayaSide = nullptr;
   if (session_.country() == u"DZ") {
-    wilaya_ = new DispatchPicker(*form_, texts.state(), texts.state(), QStringLiteral("code_wilaya"));
+    wilaya_ = new DispatchPicker(
+        *form_, [] { return ecotrackSendTexts().state(); }, [] { return ecotrackSendTexts().state(); },
+        QStringLiteral("code_wilaya"));
     wilaya_->setEntries(wilayaPickerEntries());
     connect(wilaya_, &DispatchPicker::picked, this, [this](const PickerEntry& entry) { session_.pickWilaya(entry.value); });
     wilayaSide = wilaya_;
@@ -85,38 +87,40 @@ EcotrackSendForm::EcotrackSendForm(FormKey& key, EcotrackSendSession& session, D
                                      .arg(scale.px(6)));
     wilayaSide = otherCountry_;
   }
-  commune_ = new DispatchPicker(*form_, texts.city(), texts.selectCity(), QStringLiteral("commune"));
+  commune_ = new DispatchPicker(
+      *form_, [] { return ecotrackSendTexts().city(); }, [] { return ecotrackSendTexts().selectCity(); },
+      QStringLiteral("commune"));
   connect(commune_, &DispatchPicker::picked, this, [this](const PickerEntry& entry) { session_.pickCommune(entry.value); });
   column->addLayout(dispatchSideBySide({wilayaSide, commune_}));
   if (scope == DispatchFormScope::edit) {
     numbersCommunes_ = true;
     if (wilaya_) wilaya_->setRequired(true);
     commune_->setRequired(true);
-    column->addWidget(addField({.label = texts.totalAmount(),
+    column->addWidget(addField({.label = [] { return ecotrackSendTexts().totalAmount(); },
                                 .serverKey = QStringLiteral("montant"),
                                 .checks = {requiredCheck(), numericCheck()},
                                 .numeric = true,
                                 .initial = realNumberText(request.montant)},
                                [](auto& r, const QString& t) { r.montant = ecotrackDecimalOf(t); }));
     connect(&session_, &EcotrackSendSession::changed, this, &EcotrackSendForm::render);
-    render();
+    bindTexts(this, [this] { render(); });
     return;
   }
 
-  column->addWidget(addField({.label = texts.notes(),
+  column->addWidget(addField({.label = [] { return ecotrackSendTexts().notes(); },
                               .serverKey = QStringLiteral("remarque"),
                               .checks = {maxLengthCheck(500, EmptyValues::pass)},
                               .lines = 3,
                               .initial = request.remarque.value_or(QString())},
                              [](auto& r, const QString& t) { r.remarque = t; }));
   column->addLayout(dispatchSideBySide(
-      {addField({.label = texts.weightKg(),
+      {addField({.label = [] { return ecotrackSendTexts().weightKg(); },
                  .serverKey = QStringLiteral("weight"),
                  .checks = {maxLengthCheck(100, EmptyValues::failWithOwnMessage), requiredCheck(), numericCheck()},
                  .numeric = true,
                  .initial = ecotrackNumberText(request.weight)},
                 [](auto& r, const QString& t) { r.weight = ecotrackDecimalOf(t); }),
-       addField({.label = texts.totalAmount(),
+       addField({.label = [] { return ecotrackSendTexts().totalAmount(); },
                  .serverKey = QStringLiteral("montant"),
                  .checks = {requiredCheck(), numericCheck()},
                  .numeric = true,
@@ -127,32 +131,37 @@ EcotrackSendForm::EcotrackSendForm(FormKey& key, EcotrackSendSession& session, D
     if (!value) return std::nullopt;
     return *value == 1;
   };
-  canOpen_ = new DispatchTriStateRow(texts.openPackage(), texts.specifyPackageOpened(), flag(request.canOpen));
+  canOpen_ = new DispatchTriStateRow([] { return ecotrackSendTexts().openPackage(); },
+                                     [] { return ecotrackSendTexts().specifyPackageOpened(); }, flag(request.canOpen));
   connect(canOpen_, &DispatchTriStateRow::changed, this, [this](const std::optional<bool>& value) {
     session_.edit([&](quelva::EcotrackOrderCreateRequest& r) {
       r.canOpen = value ? std::optional<qint64>(*value ? 1 : 0) : std::nullopt;
     });
   });
   column->addWidget(canOpen_);
-  const auto addSwitch = [&](const QString& title, const QString& subtitle, bool on,
+  const auto addSwitch = [&](FormText title, FormText subtitle, bool on,
                              std::function<void(quelva::EcotrackOrderCreateRequest&, qint64)> set) {
-    auto* row = new DispatchSwitchRow(title, subtitle, on);
+    auto* row = new DispatchSwitchRow(std::move(title), std::move(subtitle), on);
     connect(row, &DispatchSwitchRow::toggled, this, [this, set](bool checked) {
       session_.edit([&](quelva::EcotrackOrderCreateRequest& r) { set(r, checked ? 1 : 0); });
     });
     column->addWidget(row);
     return row;
   };
-  fragile_ = addSwitch(texts.fragile(), texts.specifyPackageFragile(), request.fragile == 1,
+  fragile_ = addSwitch([] { return ecotrackSendTexts().fragile(); },
+                       [] { return ecotrackSendTexts().specifyPackageFragile(); }, request.fragile == 1,
                        [](auto& r, qint64 v) { r.fragile = v; });
   if (session_.showsStock())
-    stock_ = addSwitch(texts.prepareStock(), texts.specifyOrderPreparedStock(), request.stock == 1,
+    stock_ = addSwitch([] { return ecotrackSendTexts().prepareStock(); },
+                       [] { return ecotrackSendTexts().specifyOrderPreparedStock(); }, request.stock == 1,
                        [](auto& r, qint64 v) { r.stock = v; });
-  stopDesk_ = addSwitch(texts.pickupOffice(), texts.specifyOrderDeliveredOffice(), request.stopDesk == 1,
+  stopDesk_ = addSwitch([] { return ecotrackSendTexts().pickupOffice(); },
+                        [] { return ecotrackSendTexts().specifyOrderDeliveredOffice(); }, request.stopDesk == 1,
                         [](auto& r, qint64 v) { r.stopDesk = v; });
 
   connect(&session_, &EcotrackSendSession::changed, this, &EcotrackSendForm::render);
-  render();
+  // The render words the empty commune list and the switches' subtitles.
+  bindTexts(this, [this] { render(); });
 }
 
 DispatchTextField* EcotrackSendForm::field(const QString& key) const { return dispatchFieldByKey(fields_, key); }

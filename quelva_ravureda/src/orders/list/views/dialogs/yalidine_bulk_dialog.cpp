@@ -34,13 +34,14 @@ QIcon yalidineBulkIcon(LineIcon icon) {
 QCoro::Task<void> editYalidineBulkRow(QPointer<QWidget> screen, QPointer<QWidget> dialog,
                                       QPointer<YalidineBulkSession> session, int row) {
   if (!dialog || !session || row < 0 || row >= session->rows().size()) co_return;
-  const auto& texts = yalidineBulkDialogTexts().ordersView().dialogs().ecotrack();
   const DispatchBulkRow shown = session->paintedRow(row);
   if (shown.isSending) co_return;
+  const FormText submit([] { return yalidineBulkDialogTexts().ordersView().dialogs().ecotrack().saveChanges(); });
+  const FormText title(
+      [id = shown.order->id] { return yalidineBulkDialogTexts().ordersView().dialogs().ecotrack().editOrder(id); });
   const std::optional<quelva::YalidineOrderCreateRequest> edited =
-      co_await showEditYalidineOrder(dialog, yalidineBulkIcon(LineIcon::check), texts.saveChanges(),
-                                     session->request(row), shown.validationError, *shown.order, session->store(),
-                                     texts.editOrder(shown.order->id), session->http());
+      co_await showEditYalidineOrder(dialog, yalidineBulkIcon(LineIcon::check), submit, session->request(row),
+                                     shown.validationError, *shown.order, session->store(), title, session->http());
   if (!edited || !session) co_return;
   showDispatchBulkNotice(screen, session->saveEdit(row, *edited));
 }
@@ -50,15 +51,17 @@ QCoro::Task<void> editYalidineBulkRow(QPointer<QWidget> screen, QPointer<QWidget
 QCoro::Task<void> resendYalidineBulkRow(QPointer<QWidget> screen, QPointer<QWidget> dialog,
                                         QPointer<YalidineBulkSession> session, int row) {
   if (!dialog || !session || row < 0 || row >= session->rows().size()) co_return;
-  const auto& texts = yalidineBulkDialogTexts().ordersView().dialogs().ecotrack();
   const DispatchBulkRow shown = session->paintedRow(row);
   if (shown.isSending) co_return;
   std::optional<quelva::YalidineOrderCreateRequest> edited;
   if (!session->resendRecordsOnly(row)) {
-    edited = co_await showEditYalidineOrder(dialog, yalidineBulkIcon(LineIcon::upload), texts.confirmAndSend(),
-                                            session->request(row), shown.validationError, *shown.order,
-                                            session->store(), texts.editAndSendOrder(shown.order->id),
-                                            session->http());
+    const FormText submit([] { return yalidineBulkDialogTexts().ordersView().dialogs().ecotrack().confirmAndSend(); });
+    const FormText title([id = shown.order->id] {
+      return yalidineBulkDialogTexts().ordersView().dialogs().ecotrack().editAndSendOrder(id);
+    });
+    edited =
+        co_await showEditYalidineOrder(dialog, yalidineBulkIcon(LineIcon::upload), submit, session->request(row),
+                                       shown.validationError, *shown.order, session->store(), title, session->http());
     if (!edited || !session) co_return;
   }
   const DispatchBulkNotice notice = co_await session->resend(row, edited);

@@ -25,6 +25,9 @@ namespace ravureda {
 namespace {
 
 const Translations& editTexts() { return LocaleSettings::instance().currentTranslations(); }
+const auto& editDialogTexts() { return editTexts().yalidine().dialog(); }
+const auto& editOwnTexts() { return editTexts().app().orders().dialogs().yalidine(); }
+const auto& editOrderTexts() { return editTexts().ordersView().dialogs(); }
 
 QString editTwoDigits(const QString& code) {
   QString digits;
@@ -71,10 +74,6 @@ YalidineEditForm::YalidineEditForm(FormKey& key, const YalidineEditArguments& ar
   // The given refusal stays as it came until the dialog closes.
   form_->setServerError(arguments.serverError);
 
-  const Translations& texts = editTexts();
-  const auto& dialog = texts.yalidine().dialog();
-  const auto& own = texts.app().orders().dialogs().yalidine();
-  const auto& orders = texts.ordersView().dialogs();
   const quelva::YalidineOrderCreateRequest& request = arguments.request;
 
   auto* column = new QVBoxLayout(this);
@@ -95,64 +94,70 @@ YalidineEditForm::YalidineEditForm(FormKey& key, const YalidineEditArguments& ar
 
   QVBoxLayout* customer = nullptr;
   QWidget* customerBody = editColumn(customer);
-  customer->addWidget(addField({.label = own.customerName(),
+  customer->addWidget(addField({.label = [] { return editOwnTexts().customerName(); },
                                 .serverKey = QStringLiteral("firstname"),
                                 .checks = {maxLengthCheck(100, EmptyValues::failWithOwnMessage), requiredCheck()},
                                 .initial = request.firstName},
                                [](auto& c, const QString& t) { c.firstName = t; }));
-  customer->addWidget(addField({.label = own.customerPhone(),
+  customer->addWidget(addField({.label = [] { return editOwnTexts().customerPhone(); },
                                 .serverKey = QStringLiteral("contact_phone"),
                                 .checks = {requiredCheck()},
                                 .initial = request.contactPhone},
                                [](auto& c, const QString& t) { c.contactPhone = t; }));
-  customer->addWidget(addField({.label = own.customerAddress(),
+  customer->addWidget(addField({.label = [] { return editOwnTexts().customerAddress(); },
                                 .serverKey = QStringLiteral("address"),
                                 .checks = {maxLengthCheck(200, EmptyValues::failWithOwnMessage), requiredCheck()},
                                 .initial = request.address},
                                [](auto& c, const QString& t) { c.address = t; }));
-  column->addWidget(dispatchSectionCard(dialog.customerInformation(), customerBody));
+  column->addWidget(dispatchSectionCard([] { return editDialogTexts().customerInformation(); }, customerBody));
 
   QVBoxLayout* delivery = nullptr;
   QWidget* deliveryBody = editColumn(delivery);
-  wilaya_ = new DispatchPicker(*form_, own.state(), own.state(), QStringLiteral("to_wilaya_name"));
+  wilaya_ = new DispatchPicker(
+      *form_, [] { return editOwnTexts().state(); }, [] { return editOwnTexts().state(); },
+      QStringLiteral("to_wilaya_name"));
   wilaya_->setEntries(wilayaPickerEntries());
   connect(wilaya_, &DispatchPicker::picked, this, [this](const PickerEntry& entry) { pickWilaya(entry.value); });
   delivery->addWidget(wilaya_);
-  commune_ = new DispatchPicker(*form_, own.city(), own.selectCity(), QStringLiteral("to_commune_name"));
+  commune_ = new DispatchPicker(
+      *form_, [] { return editOwnTexts().city(); }, [] { return editOwnTexts().selectCity(); },
+      QStringLiteral("to_commune_name"));
   connect(commune_, &DispatchPicker::picked, this, [this](const PickerEntry& entry) { pickCommune(entry.value); });
   delivery->addWidget(commune_);
-  column->addWidget(dispatchSectionCard(dialog.deliveryInformation(), deliveryBody));
+  column->addWidget(dispatchSectionCard([] { return editDialogTexts().deliveryInformation(); }, deliveryBody));
 
   QVBoxLayout* parcel = nullptr;
   QWidget* parcelBody = editColumn(parcel);
-  parcel->addWidget(addField({.label = dialog.productDescription(),
-                              .hint = dialog.productDescriptionHint(),
+  parcel->addWidget(addField({.label = [] { return editDialogTexts().productDescription(); },
+                              .hint = [] { return editDialogTexts().productDescriptionHint(); },
                               .serverKey = QStringLiteral("product_list"),
                               .checks = {maxLengthCheck(500, EmptyValues::failWithOwnMessage), requiredCheck()},
                               .initial = request.productList},
                              [](auto& c, const QString& t) { c.productList = t; }));
   // A fraction read as 0 would send a parcel that collects nothing: the
   // amount must be whole.
-  parcel->addWidget(addField({.label = dialog.totalAmount(),
+  parcel->addWidget(addField({.label = [] { return editDialogTexts().totalAmount(); },
                               .serverKey = QStringLiteral("price"),
                               .checks = {requiredCheck(), integerCheck()},
                               .numeric = true,
                               .initial = QString::number(request.price)},
                              [](auto& c, const QString& t) { c.price = wholeNumberOf(t); }));
-  const auto dimension = [&](const QString& label, const char* name, qint64 value,
+  const auto dimension = [&](FormText label, const char* name, qint64 value,
                              std::function<void(quelva::YalidineRequestChanges&, const QString&)> set) {
     return addField({.label = label, .serverKey = QString::fromLatin1(name), .numeric = true,
                      .initial = QString::number(value)},
                     std::move(set));
   };
-  parcel->addLayout(editSideBySide(
-      {dimension(orders.lengthCm(), "length", request.length, [](auto& c, const QString& t) { c.length = wholeNumberOf(t); }),
-       dimension(orders.widthCm(), "width", request.width, [](auto& c, const QString& t) { c.width = wholeNumberOf(t); }),
-       dimension(orders.heightCm(), "height", request.height,
-                 [](auto& c, const QString& t) { c.height = wholeNumberOf(t); })}));
-  parcel->addWidget(dimension(dialog.weightKg(), "weight", request.weight,
+  parcel->addLayout(editSideBySide({dimension([] { return editOrderTexts().lengthCm(); }, "length", request.length,
+                                              [](auto& c, const QString& t) { c.length = wholeNumberOf(t); }),
+                                    dimension([] { return editOrderTexts().widthCm(); }, "width", request.width,
+                                              [](auto& c, const QString& t) { c.width = wholeNumberOf(t); }),
+                                    dimension([] { return editOrderTexts().heightCm(); }, "height", request.height,
+                                              [](auto& c, const QString& t) { c.height = wholeNumberOf(t); })}));
+  parcel->addWidget(dimension([] { return editDialogTexts().weightKg(); }, "weight", request.weight,
                               [](auto& c, const QString& t) { c.weight = wholeNumberOf(t); }));
-  insurance_ = new DispatchSwitchRow(orders.insurance(), orders.insuranceFee(), request.doInsurance);
+  insurance_ = new DispatchSwitchRow([] { return editOrderTexts().insurance(); },
+                                     [] { return editOrderTexts().insuranceFee(); }, request.doInsurance);
   connect(insurance_, &DispatchSwitchRow::toggled, this, [this](bool on) {
     quelva::YalidineRequestChanges changes;
     changes.doInsurance = on;
@@ -160,8 +165,10 @@ YalidineEditForm::YalidineEditForm(FormKey& key, const YalidineEditArguments& ar
   });
   parcel->addWidget(insurance_);
   const bool forced = arguments.store.integrations.yalidine && arguments.store.integrations.yalidine->forceFreeShipping;
-  freeShipping_ = new DispatchSwitchRow(forced ? dialog.freeShippingForced() : dialog.freeShipping(),
-                                        forced ? dialog.forcedInSettings() : dialog.senderPays(), request.freeShipping);
+  freeShipping_ = new DispatchSwitchRow(
+      [forced] { return forced ? editDialogTexts().freeShippingForced() : editDialogTexts().freeShipping(); },
+      [forced] { return forced ? editDialogTexts().forcedInSettings() : editDialogTexts().senderPays(); },
+      request.freeShipping);
   freeShipping_->setLocked(forced);
   connect(freeShipping_, &DispatchSwitchRow::toggled, this, [this](bool on) {
     quelva::YalidineRequestChanges changes;
@@ -169,12 +176,14 @@ YalidineEditForm::YalidineEditForm(FormKey& key, const YalidineEditArguments& ar
     edit(changes);
   });
   parcel->addWidget(freeShipping_);
-  stopDesk_ = new DispatchSwitchRow(dialog.deliverToPickupPoint(), dialog.deliverToPickupPointDescription(),
-                                    request.isStopDesk);
+  stopDesk_ =
+      new DispatchSwitchRow([] { return editDialogTexts().deliverToPickupPoint(); },
+                            [] { return editDialogTexts().deliverToPickupPointDescription(); }, request.isStopDesk);
   connect(stopDesk_, &DispatchSwitchRow::toggled, this, [this](bool on) { setStopDesk(on); });
   parcel->addWidget(stopDesk_);
-  centre_ = new DispatchChoiceField(*form_, dialog.pickupCenter(), dialog.selectPickupCenter(),
-                                    QStringLiteral("stopdesk_id"), [this] { return this->request().isStopDesk; });
+  centre_ = new DispatchChoiceField(
+      *form_, [] { return editDialogTexts().pickupCenter(); }, [] { return editDialogTexts().selectPickupCenter(); },
+      QStringLiteral("stopdesk_id"), [this] { return this->request().isStopDesk; });
   connect(centre_, &DispatchChoiceField::chosen, this, [this](const std::optional<QString>& id) {
     quelva::YalidineRequestChanges changes;
     changes.stopDeskId = id;
@@ -182,7 +191,7 @@ YalidineEditForm::YalidineEditForm(FormKey& key, const YalidineEditArguments& ar
   });
   centrePlace_ = new DispatchLoadingPlace(centre_);
   parcel->addWidget(centrePlace_);
-  column->addWidget(dispatchSectionCard(orders.parcelInformation(), parcelBody));
+  column->addWidget(dispatchSectionCard([] { return editOrderTexts().parcelInformation(); }, parcelBody));
 
   connect(matcher_, &YalidineAddressMatcher::changed, this, &YalidineEditForm::render);
   render();
@@ -309,8 +318,8 @@ FormDialog* openEditYalidineOrder(QWidget* context, const YalidineEditArguments&
 }
 
 QCoro::Task<std::optional<quelva::YalidineOrderCreateRequest>> showEditYalidineOrder(
-    QWidget* context, QIcon submitIcon, QString submitLabel, quelva::YalidineOrderCreateRequest request,
-    std::optional<LaravelValidationError> serverError, quelva::Order order, quelva::Store store, QString title,
+    QWidget* context, QIcon submitIcon, FormText submitLabel, quelva::YalidineOrderCreateRequest request,
+    std::optional<LaravelValidationError> serverError, quelva::Order order, quelva::Store store, FormText title,
     quelva::HttpClient& http) {
   auto result = std::make_shared<std::optional<quelva::YalidineOrderCreateRequest>>();
   const YalidineEditArguments arguments{std::move(submitIcon), std::move(submitLabel), std::move(request),

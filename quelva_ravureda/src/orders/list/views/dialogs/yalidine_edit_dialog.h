@@ -8,6 +8,7 @@
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
 
 #include <qcorotask.h>
 
@@ -30,19 +31,19 @@ class DispatchPicker;
 class DispatchLoadingPlace;
 class DispatchSwitchRow;
 class DispatchTextField;
-class FormDialog;
-class FormKey;
 class YalidineAddressMatcher;
 
+// The title and the submit label word themselves when drawn (a FormText of
+// the tables), so that the dialog follows a change of language.
 struct YalidineEditArguments {
   QIcon submitIcon;
-  QString submitLabel;
+  FormText submitLabel;
   quelva::YalidineOrderCreateRequest request;
   // The last attempt's refusal: shown until the dialog closes.
   std::optional<LaravelValidationError> serverError;
   quelva::Order order;
   quelva::Store store;
-  QString title;
+  FormText title;
   // The platform client the wilayas' communes and centres are asked through.
   quelva::HttpClient& http;
 };
@@ -98,8 +99,8 @@ FormDialog* openEditYalidineOrder(QWidget* context, const YalidineEditArguments&
 
 // The dialog as a value: the corrected request, or none.
 QCoro::Task<std::optional<quelva::YalidineOrderCreateRequest>> showEditYalidineOrder(
-    QWidget* context, QIcon submitIcon, QString submitLabel, quelva::YalidineOrderCreateRequest request,
-    std::optional<LaravelValidationError> serverError, quelva::Order order, quelva::Store store, QString title,
+    QWidget* context, QIcon submitIcon, FormText submitLabel, quelva::YalidineOrderCreateRequest request,
+    std::optional<LaravelValidationError> serverError, quelva::Order order, quelva::Store store, FormText title,
     quelva::HttpClient& http);
 
 }  // namespace ravureda

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_send_panel.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_orders.h"
 #include "quelva_ravureda/i18n/strings_g.h"
@@ -34,6 +35,8 @@ QLabel* zrexpressNoteLabel(const QString& name) {
   return label;
 }
 
+const auto& zrexpressDialogTexts() { return LocaleSettings::instance().currentTranslations().ordersView().dialogs(); }
+
 }  // namespace
 
 ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressRequestSession& session, DispatchFormScope scope,
@@ -44,8 +47,6 @@ ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressRequestSession& sess
       form_(new DispatchForm(key, this)) {
   setObjectName(QStringLiteral("zrexpressSendForm"));
   const bool edit = scope == DispatchFormScope::edit;
-  const auto& texts = zrexpressSendTexts();
-  const auto& dialogs = LocaleSettings::instance().currentTranslations().ordersView().dialogs();
   const quelva::ZrexpressParcelCreateRequest& request = session_.request();
   QVBoxLayout* column = dispatchFormColumn(this, *form_, errorSlot_);
 
@@ -54,37 +55,44 @@ ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressRequestSession& sess
   // The edit of a bulk row takes the carrier's own limits only (the bulk
   // send checks the rest before it sends); a blank name reads as too long
   // there, as the carrier words it.
-  column->addWidget(addField({.label = texts.customerName(),
+  column->addWidget(addField({.label = [] { return zrexpressSendTexts().customerName(); },
                               .serverKey = QStringLiteral("customer.name"),
                               .checks = edit ? QList<FieldCheck>{maxLengthCheck(100, blankTooLong), requiredCheck()}
                                              : QList<FieldCheck>{requiredCheck(), maxLengthCheck(100)},
                               .initial = request.customer.name},
                              [](auto& r, const QString& t) { r.customer.name = t; }));
   column->addLayout(dispatchSideBySide(
-      {addField({.label = texts.customerPhone(),
+      {addField({.label = [] { return zrexpressSendTexts().customerPhone(); },
                  .serverKey = edit ? QStringLiteral("customer.phone.number1") : QStringLiteral("customer.phone"),
-                 .checks = edit ? QList<FieldCheck>{requiredCheck()} : QList<FieldCheck>{requiredCheck(), maxLengthCheck(20)},
+                 .checks =
+                     edit ? QList<FieldCheck>{requiredCheck()} : QList<FieldCheck>{requiredCheck(), maxLengthCheck(20)},
                  .initial = request.customer.phone.number1},
                 [](auto& r, const QString& t) { r.customer.phone.number1 = t; }),
-       addField({.label = edit ? dialogs.secondPhone() : texts.phone2Optional(),
-                 .serverKey = QStringLiteral("customer.phone.number2"),
-                 .checks = edit ? QList<FieldCheck>{} : QList<FieldCheck>{maxLengthCheck(20, EmptyValues::pass)},
-                 .initial = request.customer.phone.number2.value_or(QString())},
-                [](auto& r, const QString& t) {
-                  r.customer.phone.number2 = t.isEmpty() ? std::nullopt : std::optional<QString>(t);
-                })}));
-  column->addWidget(addField({.label = texts.customerAddress(),
+       addField(
+           {.label =
+                [edit] { return edit ? zrexpressDialogTexts().secondPhone() : zrexpressSendTexts().phone2Optional(); },
+            .serverKey = QStringLiteral("customer.phone.number2"),
+            .checks = edit ? QList<FieldCheck>{} : QList<FieldCheck>{maxLengthCheck(20, EmptyValues::pass)},
+            .initial = request.customer.phone.number2.value_or(QString())},
+           [](auto& r, const QString& t) {
+             r.customer.phone.number2 = t.isEmpty() ? std::nullopt : std::optional<QString>(t);
+           })}));
+  column->addWidget(addField({.label = [] { return zrexpressSendTexts().customerAddress(); },
                               .serverKey = QStringLiteral("deliveryAddress.street"),
                               .checks = edit ? QList<FieldCheck>{maxLengthCheck(200, blankTooLong), requiredCheck()}
                                              : QList<FieldCheck>{requiredCheck(), maxLengthCheck(200)},
                               .initial = request.deliveryAddress.street},
                              [](auto& r, const QString& t) { r.deliveryAddress.street = t; }));
   if (session_.country() == u"DZ") {
-    wilaya_ = new DispatchPicker(*form_, texts.state(), texts.state(), edit ? QStringLiteral("stateCode") : QString());
+    wilaya_ = new DispatchPicker(
+        *form_, [] { return zrexpressSendTexts().state(); }, [] { return zrexpressSendTexts().state(); },
+        edit ? QStringLiteral("stateCode") : QString());
     wilaya_->setEntries(wilayaPickerEntries());
     connect(wilaya_, &DispatchPicker::picked, this,
             [this](const PickerEntry& entry) { session_.pickWilaya(entry.value, entry.label); });
-    city_ = new DispatchPicker(*form_, texts.city(), texts.selectCity(), edit ? QStringLiteral("cityCode") : QString());
+    city_ = new DispatchPicker(
+        *form_, [] { return zrexpressSendTexts().city(); }, [] { return zrexpressSendTexts().selectCity(); },
+        edit ? QStringLiteral("cityCode") : QString());
     connect(city_, &DispatchPicker::picked, this, [this](const PickerEntry& entry) { session_.pickCity(entry.value); });
     wilaya_->setRequired(edit);
     city_->setRequired(edit);
@@ -98,41 +106,46 @@ ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressRequestSession& sess
     officeNote_ = zrexpressNoteLabel(QStringLiteral("zrexpressOfficeNote"));
     officeColumn->addWidget(officeNote_);
     officeHeading_ = zrexpressNoteLabel(QStringLiteral("zrexpressOfficeHeading"));
-    officeHeading_->setText(texts.communesZrPickupOffice());
+    bindTexts(officeHeading_, [this] { officeHeading_->setText(zrexpressSendTexts().communesZrPickupOffice()); });
     officeColumn->addWidget(officeHeading_);
     officeList_ = zrexpressNoteLabel(QStringLiteral("zrexpressOfficeList"));
     officeColumn->addWidget(officeList_);
   }
 
-  auto* notes = addField({.label = edit ? dialogs.description() : texts.notes(),
-                          .serverKey = QStringLiteral("description"),
-                          // The carrier takes 2 to 250 characters, and
-                          // an emptied note is none of them: the send form
-                          // words it by the upper bound, the edit form by
-                          // the lower one.
-                          .checks = {minLengthCheck(2, edit ? EmptyValues::failWithOwnMessage : EmptyValues::pass),
-                                     maxLengthCheck(250, EmptyValues::failWithOwnMessage)},
-                          .lines = 3,
-                          .initial = request.description.value_or(QString()),
-                          .maxTyped = 250},
-                         [](auto& r, const QString& t) { r.description = t; });
+  auto* notes =
+      addField({.label = [edit] { return edit ? zrexpressDialogTexts().description() : zrexpressSendTexts().notes(); },
+                .serverKey = QStringLiteral("description"),
+                // The carrier takes 2 to 250 characters, and
+                // an emptied note is none of them: the send form
+                // words it by the upper bound, the edit form by
+                // the lower one.
+                .checks = {minLengthCheck(2, edit ? EmptyValues::failWithOwnMessage : EmptyValues::pass),
+                           maxLengthCheck(250, EmptyValues::failWithOwnMessage)},
+                .lines = 3,
+                .initial = request.description.value_or(QString()),
+                .maxTyped = 250},
+               [](auto& r, const QString& t) { r.description = t; });
   column->addWidget(notes);
   auto* help = zrexpressNoteLabel(QStringLiteral("zrexpressNotesHelp"));
-  help->setText(edit ? texts.descriptionHint() : texts.notesLength());
+  bindTexts(help, [help, edit] {
+    help->setText(edit ? zrexpressSendTexts().descriptionHint() : zrexpressSendTexts().notesLength());
+  });
   help->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().colorScheme.onSurfaceVariant.name()));
   column->addWidget(help);
-  column->addWidget(addField({.label = edit ? dialogs.amount() : texts.totalAmount(),
-                              .serverKey = QStringLiteral("amount"),
-                              .checks = {requiredCheck(), numericCheck()},
-                              .numeric = true,
-                              .initial = realNumberText(request.amount)},
-                             [](auto& r, const QString& t) {
-                               bool ok = false;
-                               const double value = t.trimmed().toDouble(&ok);
-                               if (ok) r.amount = value;
-                             }));
+  column->addWidget(
+      addField({.label = [edit] { return edit ? zrexpressDialogTexts().amount() : zrexpressSendTexts().totalAmount(); },
+                .serverKey = QStringLiteral("amount"),
+                .checks = {requiredCheck(), numericCheck()},
+                .numeric = true,
+                .initial = realNumberText(request.amount)},
+               [](auto& r, const QString& t) {
+                 bool ok = false;
+                 const double value = t.trimmed().toDouble(&ok);
+                 if (ok) r.amount = value;
+               }));
   if (!edit && send_ != nullptr) {
-    pickup_ = new DispatchSwitchRow(texts.pickupOffice(), texts.specifyOrderDeliveredOffice(),
+    pickup_ = new DispatchSwitchRow([] { return zrexpressSendTexts().pickupOffice(); },
+                                    [] { return zrexpressSendTexts().specifyOrderDeliveredOffice(); },
                                     request.deliveryType == quelva::ZrexpressDeliveryType::pickupPoint);
     connect(pickup_, &DispatchSwitchRow::toggled, this, [this](bool on) { send_->setPickup(on); });
     column->addWidget(pickup_);
@@ -142,7 +155,8 @@ ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressRequestSession& sess
   }
 
   connect(&session_, &CarrierSendSession::changed, this, &ZrexpressSendForm::render);
-  render();
+  // The render words the empty commune list and the offices' notes.
+  bindTexts(this, [this] { render(); });
 }
 
 DispatchTextField* ZrexpressSendForm::field(const QString& key) const { return dispatchFieldByKey(fields_, key); }

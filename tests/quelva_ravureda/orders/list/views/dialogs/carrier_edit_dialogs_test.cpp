@@ -4,9 +4,13 @@
 // last attempt's refusal stays on its fields, and the ZR Express commune
 // reads (one per wilaya choice, the newest winning, ids stored as numbers);
 // a new wilaya keeps the address, the city code and the office until a
-// commune is chosen, and a chosen commune gives only its own data.
+// commune is chosen, and a chosen commune gives only its own data. The
+// edit frame and the form kit follow a change of language in place.
 
 #include "quelva/integrations/ecotrack/ecotrack_order_create_request.h"
+#include "quelva_ravureda/i18n/strings_app_orders.h"
+#include "quelva_ravureda/i18n/strings_g.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_edit_dialogs.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_default_parcel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_send_panel.h"
@@ -18,8 +22,12 @@
 
 #include "timing/test_clock.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QTest>
+#include <QVBoxLayout>
 
 namespace ravureda {
 namespace {
@@ -268,6 +276,92 @@ TEST_F(CarrierEditDialogsTest, ZrexpressANewWilayaKeepsThePlaceUntilACommuneIsCh
   EXPECT_FALSE(saved->deliveryAddress.districtTerritoryId);
   EXPECT_FALSE(saved->hubId);
   EXPECT_EQ(saved->cityCode, QStringLiteral("6"));
+}
+
+
+const Translations& nowShown() { return LocaleSettings::instance().currentTranslations(); }
+const auto& ecotrackTexts() { return nowShown().app().orders().dialogs().ecotrack(); }
+
+// The frame and every part of the kit word themselves again on a switch from
+// French to Arabic, the title with its order id included, and so does the
+// message of a check that failed on Save; what was typed, chosen and ticked
+// stays, in the same widgets (the form is not built again).
+TEST_F(CarrierEditDialogsTest, AnEditFormFollowsALanguageSwitchAndKeepsWhatWasTyped) {
+  switchCarrierPanelLanguage(AppLocale::fr);
+  QPointer<QWidget> body;
+  DispatchTextField* name = nullptr;
+  DispatchTextField* phone = nullptr;
+  DispatchPicker* picker = nullptr;
+  DispatchChoiceField* choice = nullptr;
+  DispatchSwitchRow* row = nullptr;
+  const DispatchEditFrame edit{
+      QIcon(), FormText([] { return nowShown().g().save(); }),
+      FormText([] { return nowShown().ordersView().dialogs().ecotrack().editOrder(QStringLiteral("ord_0120")); }),
+      std::nullopt};
+  dialog = openDispatchEditDialog(
+      &screen->window, edit,
+      [&](FormKey& key) -> QWidget* {
+        body = new QWidget;
+        auto* form = new DispatchForm(key, body);
+        auto* inner = new QWidget;
+        auto* fields = new QVBoxLayout(inner);
+        name = new DispatchTextField(*form, {.label = [] { return ecotrackTexts().customerName(); },
+                                             .hint = [] { return ecotrackTexts().customerAddress(); },
+                                             .serverKey = QStringLiteral("name")});
+        phone = new DispatchTextField(*form, {.label = [] { return ecotrackTexts().customerPhone(); },
+                                              .serverKey = QStringLiteral("phone"),
+                                              .checks = {requiredCheck()},
+                                              .timing = CheckTiming::onSave});
+        picker = new DispatchPicker(
+            *form, [] { return ecotrackTexts().city(); }, [] { return ecotrackTexts().selectCity(); },
+            QStringLiteral("commune"));
+        choice = new DispatchChoiceField(
+            *form, [] { return ecotrackTexts().state(); },
+            [] { return nowShown().ordersView().dialogs().stateLabel(); }, QStringLiteral("wilaya"),
+            [] { return false; });
+        choice->setChoices(
+            {{QStringLiteral("16"), QStringLiteral("Alger")}, {QStringLiteral("31"), QStringLiteral("Oran")}},
+            std::nullopt);
+        row = new DispatchSwitchRow([] { return ecotrackTexts().pickupOffice(); },
+                                    [] { return ecotrackTexts().specifyOrderDeliveredOffice(); }, false);
+        for (QWidget* part : std::initializer_list<QWidget*>{name, phone, picker, choice, row}) fields->addWidget(part);
+        auto* column = new QVBoxLayout(body);
+        column->addWidget(dispatchSectionCard(
+            [] { return nowShown().ordersView().dialogs().ecomanager().customerInformation(); }, inner));
+        return body;
+      },
+      {});
+  ASSERT_TRUE(dialog && body);
+  ASSERT_NO_FATAL_FAILURE(common_views_test::waitUntilPressable(name->input()));
+  QTest::keyClicks(name->input(), QStringLiteral("Nadia Benali"));
+  choice->combo()->setFocus();
+  QTest::keyClick(choice->combo(), Qt::Key_Down);
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(row->box()));
+  // Save refuses the empty phone with its check's message.
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(submit()));
+  const QString frenchMessage = phone->message();
+  ASSERT_FALSE(frenchMessage.isEmpty());
+
+  switchCarrierPanelLanguage(AppLocale::ar);
+  const auto shows = [&](const QString& text) { return panelShowsLabel(dialog, text); };
+  EXPECT_EQ(dialog->findChildren<DispatchTextField*>().size(), 2);
+  EXPECT_TRUE(shows(nowShown().ordersView().dialogs().ecotrack().editOrder(QStringLiteral("ord_0120"))));
+  for (const QString& caption :
+       {ecotrackTexts().customerName(), ecotrackTexts().customerPhone(), ecotrackTexts().city(),
+        ecotrackTexts().state(), ecotrackTexts().pickupOffice(), ecotrackTexts().specifyOrderDeliveredOffice(),
+        nowShown().ordersView().dialogs().ecomanager().customerInformation()})
+    EXPECT_TRUE(shows(caption)) << caption.toStdString();
+  EXPECT_EQ(qobject_cast<QLineEdit*>(name->input())->placeholderText(), ecotrackTexts().customerAddress());
+  EXPECT_EQ(picker->shownText(), ecotrackTexts().selectCity());
+  EXPECT_EQ(choice->combo()->itemText(0), nowShown().ordersView().dialogs().stateLabel());
+  EXPECT_EQ(submit()->text(), nowShown().g().save());
+  EXPECT_EQ(phone->message(), runFieldChecks({requiredCheck()}, QString()));
+  EXPECT_NE(phone->message(), frenchMessage);
+  // What the merchant gave stays.
+  EXPECT_EQ(name->text(), QStringLiteral("Nadia Benali"));
+  EXPECT_EQ(choice->combo()->currentData().toString(), QStringLiteral("16"));
+  EXPECT_TRUE(row->box()->isChecked());
+  switchCarrierPanelLanguage(AppLocale::en);
 }
 
 }  // namespace

@@ -152,7 +152,8 @@ TEST_P(SendJournalTest, AParcelMadeAtOneCarrierIsRecordedOnlyThere) {
 
 // The panels of the carriers whose parcel the platform records within the
 // send open, as every other panel does, with what the journal knows: a
-// send of unknown outcome, a parcel at another carrier.
+// send of unknown outcome, a parcel at another carrier; a change of
+// language words the note again.
 TEST_P(SendJournalTest, ThePlatformRecordedCarriersPanelsOpenWithWhatTheJournalKnows) {
   store.integrations.orderdz = quelva::Store::fromJson(quelva::Json(server().record(
                                                            fake_platform::FakePlatform::kStores, QStringLiteral("sto_sahel02"))))
@@ -182,6 +183,9 @@ TEST_P(SendJournalTest, ThePlatformRecordedCarriersPanelsOpenWithWhatTheJournalK
       QPointer<QWidget> shown = open(quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), id))));
       ASSERT_TRUE(shown);
       EXPECT_TRUE(waitUntil([&] { return shows(shown, dispatchCheckFirstText(id)); }));
+      switchCarrierPanelLanguage(GetParam() == AppLocale::ar ? AppLocale::fr : AppLocale::ar);
+      EXPECT_TRUE(waitUntil([&] { return shown && shows(shown, dispatchCheckFirstText(id)); }));
+      switchCarrierPanelLanguage(GetParam());
     }
   }
   EXPECT_TRUE(dispatchCheckFirstText(elsewhere).contains(QStringLiteral("Yalidine")));
