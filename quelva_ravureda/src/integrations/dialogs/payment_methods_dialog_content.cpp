@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/integrations/dialogs/payment_methods_dialog_content.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_integrations.h"
 #include "quelva_ravureda/i18n/strings_integrations.h"
@@ -186,16 +187,18 @@ PaymentMethodsDialogContent::PaymentMethodsDialogContent(FormKey&,
   } else {
     draft_.active = true;
   }
-  const auto& t = paymentTexts().app().integrations().payment();
+  // The texts follow a change of language: the methods' part is drawn again
+  // from the working record.
+  const auto t = []() -> const auto& { return paymentTexts().app().integrations().payment(); };
   const UiScale& scale = UiScale::instance();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(scale.px(16));
-  column->addWidget(integrationFormNote(t.formIntro()));
+  column->addWidget(integrationFormNote([t] { return t().formIntro(); }));
   active_ = new ToggleSwitch;
   active_->setObjectName(QStringLiteral("paymentActive"));
   active_->setChecked(draft_.active);
-  column->addWidget(integrationSwitchRow(active_, t.enable(), t.enableSubtitle()));
+  column->addWidget(integrationSwitchRow(active_, [t] { return t().enable(); }, [t] { return t().enableSubtitle(); }));
   methodsPart_ = new QWidget;
   methodsColumn_ = new QVBoxLayout(methodsPart_);
   methodsColumn_->setContentsMargins(0, 0, 0, 0);
@@ -208,7 +211,7 @@ PaymentMethodsDialogContent::PaymentMethodsDialogContent(FormKey&,
     methodsPart_->setVisible(on);
   });
   methodsPart_->setVisible(draft_.active);
-  render();
+  bindTexts(this, [this] { render(); });
 }
 
 quelva::PaymentIntegration PaymentMethodsDialogContent::integration() const { return draft_; }
