@@ -118,7 +118,8 @@ AiIntegrationDialogContent::AiIntegrationDialogContent(FormKey& key,
   active_->setObjectName(QStringLiteral("aiActive"));
   active_->setChecked(integration && integration->active);
   column->addWidget(integrationSwitchRow(
-      active_, [] { return aiFormTexts().enableAiIntegration(); }, [] { return aiFormTexts().integrateGoogleAiStudio(); }));
+      active_, [] { return aiFormTexts().enableAiIntegration(); },
+      [] { return aiFormTexts().integrateGoogleAiStudio(); }));
   column->addStretch(1);
 
   // The key is typed only while the integration is on.

@@ -45,7 +45,8 @@ GoogleAnalyticsDialogContent::GoogleAnalyticsDialogContent(
   active_->setObjectName(QStringLiteral("googleAnalyticsActive"));
   active_->setChecked(integration && integration->active);
   column->addWidget(integrationSwitchRow(
-      active_, [words] { return words().enableService(); }, [words] { return words().enableGoogleAnalyticsService(); }));
+      active_, [words] { return words().enableService(); },
+      [words] { return words().enableGoogleAnalyticsService(); }));
   column->addStretch(1);
 }
 

@@ -417,7 +417,8 @@ void PixelDialogContent::build() {
     column->addWidget(connectionHost_);
   }
 
-  empty_ = integrationTextLine([words] { return words().empty; }, theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant);
+  empty_ = integrationTextLine([words] { return words().empty; }, theme.textTheme.bodyMedium,
+                               theme.colorScheme.onSurfaceVariant);
   empty_->setObjectName(QStringLiteral("pixelListEmpty"));
   empty_->setAlignment(Qt::AlignCenter);
   empty_->setContentsMargins(0, scale.px(16), 0, scale.px(16));
@@ -699,8 +700,8 @@ QWidget* PixelDialogContent::eventMenu(bool draft) {
       pixelMenuField(label, words.eventGlyph, labels.value(value), prefix, draft ? draftMenu_ : objectiveMenu_);
   (draft ? draftAnchor_ : objectiveAnchor_) = menu.anchor;
   for (int i = 0; i < labels.size(); ++i)
-    connect(pixelMenuEntry(
-                menu.entries, [this, i] { return eventLabels().value(i); }, prefix + QStringLiteral(":") + QString::number(i)),
+    connect(pixelMenuEntry(menu.entries, [this, i] { return eventLabels().value(i); },
+                           prefix + QStringLiteral(":") + QString::number(i)),
             &QPushButton::clicked, this, [this, i, draft] { setObjective(i, draft); });
   return menu.field;
 }
@@ -714,11 +715,11 @@ QWidget* PixelDialogContent::modeMenu() {
   using Mode = quelva::PixelReportMode;
   const std::optional<Mode> modes[] = {std::nullopt, Mode::server, Mode::client, Mode::both};
   for (const std::optional<Mode>& mode : modes)
-    connect(pixelMenuEntry(
-                menu.entries, [this, mode] { return modeText(mode); },
+    connect(pixelMenuEntry(menu.entries, [this, mode] { return modeText(mode); },
                            QStringLiteral("pixelReportMode:") + (mode ? quelva::enumText(*mode) : QStringLiteral("default"))),
             &QPushButton::clicked, this, [this, mode] { setMode(mode); });
-  auto* note = integrationTextLine([words] { return words().reportNote; }, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant);
+  auto* note = integrationTextLine([words] { return words().reportNote; }, theme.textTheme.bodySmall,
+                                   theme.colorScheme.onSurfaceVariant);
   note->setObjectName(QStringLiteral("pixelReportModeNote"));
   static_cast<QVBoxLayout*>(menu.field->layout())->addWidget(note);
   return menu.field;

@@ -327,7 +327,8 @@ IconDialog* showCatalogCsvDialog(QWidget* context, const quelva::Store& store, c
   auto* dialog = new CatalogCsvDialog(store.id, platform, std::move(services));
   auto* close = new QPushButton;
   close->setObjectName(QStringLiteral("catalogClose"));
-  bindTexts(close, [close] { close->setText(LocaleSettings::instance().currentTranslations().app().general().close()); });
+  bindTexts(close,
+            [close] { close->setText(LocaleSettings::instance().currentTranslations().app().general().close()); });
   setThemeRole(close, ThemeRole::textButton);
   IconDialog* shown = SnackbarContextX::showIconDialog(context, title, dialog, {close});
   const QPointer<IconDialog> guard(shown);
