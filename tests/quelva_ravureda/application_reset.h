@@ -21,6 +21,15 @@ inline void resetApplicationLook() {
   QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
 }
 
+// Switches the interface to `locale` under the open screens, as the language
+// menu does: the settings, then the application, with the change delivered
+// to every widget before this returns.
+inline void switchApplicationLanguage(AppLocale locale) {
+  test_support::runTask(LocaleSettings::instance().setLocale(locale));
+  applyLocaleToApplication(locale);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+}
+
 // Arabic, the locale of a first start, in the application and its settings.
 inline void resetApplicationLocale() {
   applyLocaleToApplication(AppLocale::ar);

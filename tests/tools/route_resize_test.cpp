@@ -359,13 +359,11 @@ struct DialogsNotFollowingYet {
   const char* why;
 };
 const QList<DialogsNotFollowingYet> kDialogsNotFollowingYet = {
-    {{"integrations +ai-panel", "integrations +ai-settings", "integrations +ai-settings-bare",
-      "integrations +ai-settings-on", "integrations +catalog-result", "integrations +custom-fields-settings",
-      "integrations +ecomanager-panel", "integrations +ecotrack-panel", "integrations +import-tools-panel",
-      "integrations +maystro-panel", "integrations +meta-panel", "integrations +meta-picker",
-      "integrations +meta-settings", "integrations +noest-panel", "integrations +procolis-panel",
-      "integrations +security-panel", "integrations +tiktok-panel", "integrations +tiktok-settings",
-      "integrations +yalidine-panel", "integrations +zimou-panel", "integrations +zrexpress-panel"},
+    {{"integrations +ai-panel", "integrations +ecomanager-panel", "integrations +ecotrack-panel",
+      "integrations +import-tools-panel", "integrations +maystro-panel", "integrations +meta-panel",
+      "integrations +noest-panel", "integrations +procolis-panel", "integrations +security-panel",
+      "integrations +tiktok-panel", "integrations +yalidine-panel", "integrations +zimou-panel",
+      "integrations +zrexpress-panel"},
      "the integrations' panels and settings word their forms once, as they open"},
     {{"/stores/:storeId +addon-form", "/stores/:storeId +offer-form", "/stores/:storeId +variants-option-settings",
       "products/:productId +image-prompt", "products/:productId +product-advanced",

@@ -12,6 +12,8 @@
 #include "quelva/configs/app_config.h"
 #include "quelva/configs/config_repository.h"
 #include "quelva/core/quelva.h"
+#include "quelva_ravureda/i18n/strings_app_integrations.h"
+#include "quelva_ravureda/i18n/strings_integrations.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
 #include "quelva_ravureda/src/widgets/menu.h"
 #include "quelva_ravureda/src/widgets/toggle_controls.h"
@@ -20,6 +22,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +151,60 @@ TEST_F(AiFormTest, WithoutModelsEachPickerShowsTheHeldIdReadOnly) {
   EXPECT_EQ(id->text(), QStringLiteral("planner-9"));
   EXPECT_FALSE(content->findChild<QPushButton*>(QStringLiteral("aiModelPicker:text")));
   EXPECT_EQ(content->integration().planningModel, QStringLiteral("planner-9"));
+}
+
+// A change of language under the open form rewords its caption, hint, switch
+// row and the pickers it draws again, and keeps what the merchant set: the
+// switch, the key as typed and the model picked.
+TEST_F(AiFormTest, ALanguageSwitchRewordsTheFormAndKeepsTheTypedKeyAndThePick) {
+  const test_support::KeptGlobalStates kept;
+  switchApplicationLanguage(AppLocale::fr);
+  AiIntegrationDialogContent* open = form(std::nullopt);
+  common_views_test::pressOnScreen(open->activeSwitch());
+  open->keyField()->edit()->setFocus();
+  QTest::keyClicks(open->keyField()->edit(), QStringLiteral("AIza-typed"));
+  // The picker on screen and its menu (the old ones stay hidden until they go).
+  const auto picker = [open]() -> std::pair<QPushButton*, Menu*> {
+    for (QPushButton* anchor : open->findChildren<QPushButton*>(QStringLiteral("aiModelPicker:text"))) {
+      if (!anchor->isVisibleTo(open)) continue;
+      Menu* menu = nullptr;
+      for (QWidget* up = anchor; up && !menu; up = up->parentWidget()) menu = qobject_cast<Menu*>(up);
+      return {anchor, menu};
+    }
+    return {nullptr, nullptr};
+  };
+  const auto [anchor, opened] = picker();
+  ASSERT_TRUE(anchor && opened);
+  common_views_test::pressOnScreen(anchor);
+  auto* entry = opened->content()->findChild<QPushButton*>(QStringLiteral("aiModelEntry:text-only"));
+  ASSERT_TRUE(entry);
+  ASSERT_TRUE(waitUntil([&] { return entry->isVisible(); }));
+  common_views_test::pressOnScreen(entry);
+  ASSERT_EQ(open->modelId(AiModelPicker::text), QStringLiteral("text-only"));
+
+  switchApplicationLanguage(AppLocale::ar);
+  // The pickers drawn again show once the event loop turns.
+  test_support::drainEvents();
+  const auto& ai = LocaleSettings::instance().currentTranslations().app().integrations().ai();
+  EXPECT_EQ(open->keyField()->label(), ai.apiKey());
+  EXPECT_EQ(open->keyField()->edit()->placeholderText(), ai.apiKeyHint(QString::fromLatin1(kAiStudioHost)));
+  QStringList shown;
+  for (const QLabel* label : open->findChildren<QLabel*>())
+    if (label->isVisibleTo(open)) shown.append(label->text());
+  EXPECT_TRUE(shown.contains(ai.enableAiIntegration())) << shown.join(u'|').toStdString();
+  // The pickers drawn again (the old ones hidden until they go): the held
+  // model shown, the new model's badge in the new language.
+  const auto [redrawn, menu] = picker();
+  ASSERT_TRUE(redrawn && menu);
+  auto* shownName = redrawn->findChild<QLabel*>(QStringLiteral("aiModelName"));
+  ASSERT_TRUE(shownName);
+  EXPECT_TRUE(shownName->text().contains(QStringLiteral("Model text-only")));
+  const auto* badge = menu->content()->findChild<QLabel*>(QStringLiteral("aiModelNew"));
+  ASSERT_TRUE(badge);
+  EXPECT_EQ(badge->text(), ai.newBadge());
+  EXPECT_EQ(open->keyField()->text(), QStringLiteral("AIza-typed"));
+  EXPECT_TRUE(open->activeSwitch()->isChecked());
+  EXPECT_EQ(open->integration().textModel, QStringLiteral("text-only"));
 }
 
 class AiCardTest : public integrations_testing::IntegrationHubTest {};

@@ -9,6 +9,8 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/integrations/dialogs/custom_fields_dialog_content.h"
 #include "quelva_ravureda/src/integrations/dialogs/orderdz_dialog_content.h"
+#include "quelva_ravureda/i18n/strings_app_integrations.h"
+#include "quelva_ravureda/i18n/strings_integrations.h"
 #include "quelva_ravureda/src/integrations/integration_card_pattern.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_row_list.h"
@@ -18,6 +20,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +166,39 @@ TEST_F(DataCardsTest, CustomFieldsEditsReachTheSavedListInOrder) {
   EXPECT_EQ(fields[2]["type"], "email");
   EXPECT_TRUE(fields[2]["placeholder"].is_null());
   EXPECT_TRUE(fields[2]["defaultValue"].is_null());
+}
+
+// A change of language under the custom fields form and its open field
+// dialog rewords the list and the dialog's captions and type names where
+// they stand, and keeps the name as typed and the type chosen.
+TEST_F(DataCardsTest, CustomFieldsFollowALanguageSwitchKeepingTheTypedNameAndTheChosenType) {
+  switchApplicationLanguage(AppLocale::fr);
+  openStore(kAtlas);
+  showPage();
+  auto* content = openForm<CustomFieldsDialogContent>(QStringLiteral("customFieldsCardConnect"),
+                                                      QStringLiteral("customFieldsDialogContent"));
+  ASSERT_TRUE(content);
+  QPushButton* add = waitFor(QStringLiteral("customFieldsAdd"));
+  ASSERT_TRUE(add);
+  common_views_test::pressOnScreen(add);
+  auto* name = waitFor<FormTextField>(QStringLiteral("customFieldName"));
+  ASSERT_TRUE(name);
+  name->edit()->setFocus();
+  QTest::keyClicks(name->edit(), QStringLiteral("Taille"));
+  auto* type = shown<QComboBox>(QStringLiteral("customFieldType"));
+  ASSERT_TRUE(type);
+  type->setCurrentIndex(type->findData(static_cast<int>(quelva::CustomFieldType::email)));
+  const QString frenchEmail = type->currentText();
+
+  switchApplicationLanguage(AppLocale::ar);
+  const auto& texts = LocaleSettings::instance().currentTranslations().app().integrations().customFields();
+  EXPECT_EQ(name->label(), texts.fieldDialog().name());
+  EXPECT_EQ(name->text(), QStringLiteral("Taille"));
+  EXPECT_EQ(type->currentData().toInt(), static_cast<int>(quelva::CustomFieldType::email));
+  EXPECT_EQ(type->currentText(), texts.types().email());
+  EXPECT_NE(type->currentText(), frenchEmail);
+  EXPECT_EQ(content->list()->rowAt(1).subtitle, texts.types().phone());
+  EXPECT_EQ(add->text(), texts.content().addField());
 }
 
 // A stored record without an address: the default endpoint in the field and

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/integrations/dialogs/ai_integration_dialog_content.h"
 
 #include "quelva/configs/app_config.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_integrations.h"
 #include "quelva_ravureda/i18n/strings_app_integrations.h"
@@ -65,29 +66,25 @@ AiIntegrationDialogContent::AiIntegrationDialogContent(FormKey& key,
   text_ = integration ? integration->textModel : kAiNewTextModel;
   planning_ = integration ? integration->planningModel : kAiNewTextModel;
   image_ = integration ? integration->imageModel : kAiNewImageModel;
-  const auto& texts = aiFormTexts();
   const Theme& theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
 
-  key_ = new FormTextField(key, texts.apiKey(), QStringLiteral("apiKey"));
+  key_ = new FormTextField(key, QString(), QStringLiteral("apiKey"));
   key_->setObjectName(QStringLiteral("aiApiKey"));
   key_->makeSecret();
-  key_->edit()->setPlaceholderText(texts.apiKeyHint(QString::fromLatin1(kAiStudioHost)));
   key_->edit()->setText(integration ? integration->apiKey.value_or(QString()) : QString());
   key_->edit()->addAction(lineIcon(LineIcon::lock, theme.colorScheme.onSurfaceVariant, 18), QLineEdit::LeadingPosition);
-  auto* getKey = integrationIconButton(QStringLiteral("↗"), texts.getApiKey(), [this] { openKeyPage(); });
+  auto* getKey = integrationIconButton(QStringLiteral("↗"), QString(), [this] { openKeyPage(); });
   getKey->setObjectName(QStringLiteral("aiGetApiKey"));
   key_->addTrailing(getKey);
   column->addWidget(key_);
   column->addSpacing(scale.px(8));
 
   // Our own text and address, so the link may be rich text; it wraps.
-  auto* link = new QLabel(QStringLiteral("<a href=\"%1\" style=\"color:%2;\">%3</a>")
-                              .arg(QString::fromLatin1(kAiStudioKeyPage), cssColor(theme.colorScheme.primary),
-                                   texts.getApiKeyFrom(QString::fromLatin1(kAiStudioKeyPage)).toHtmlEscaped()));
+  auto* link = new QLabel;
   link->setObjectName(QStringLiteral("aiKeyPageLink"));
   // The same line in every language: at the start of the Arabic page too.
   placeDataTextAtStart(*link);
@@ -97,6 +94,17 @@ AiIntegrationDialogContent::AiIntegrationDialogContent(FormKey& key,
   link->setCursor(Qt::PointingHandCursor);
   connect(link, &QLabel::linkActivated, this, [this] { openKeyPage(); });
   column->addWidget(link);
+  // The captions follow a change of language; the key keeps what was typed.
+  bindTexts(this, [this, getKey, link] {
+    const auto& texts = aiFormTexts();
+    key_->setLabel(texts.apiKey());
+    key_->edit()->setPlaceholderText(texts.apiKeyHint(QString::fromLatin1(kAiStudioHost)));
+    getKey->setToolTip(texts.getApiKey());
+    getKey->setAccessibleName(texts.getApiKey());
+    link->setText(QStringLiteral("<a href=\"%1\" style=\"color:%2;\">%3</a>")
+                      .arg(QString::fromLatin1(kAiStudioKeyPage), cssColor(currentTheme().colorScheme.primary),
+                           texts.getApiKeyFrom(QString::fromLatin1(kAiStudioKeyPage)).toHtmlEscaped()));
+  });
 
   auto* pickersHost = new QWidget;
   pickers_ = new QVBoxLayout(pickersHost);
@@ -109,7 +117,9 @@ AiIntegrationDialogContent::AiIntegrationDialogContent(FormKey& key,
   active_ = new ToggleSwitch;
   active_->setObjectName(QStringLiteral("aiActive"));
   active_->setChecked(integration && integration->active);
-  column->addWidget(integrationSwitchRow(active_, texts.enableAiIntegration(), texts.integrateGoogleAiStudio()));
+  column->addWidget(integrationSwitchRow(
+      active_, [] { return aiFormTexts().enableAiIntegration(); },
+      [] { return aiFormTexts().integrateGoogleAiStudio(); }));
   column->addStretch(1);
 
   // The key is typed only while the integration is on.
@@ -128,7 +138,9 @@ AiIntegrationDialogContent::AiIntegrationDialogContent(FormKey& key,
     connect(menu, &MenuController::changed, this, [this, menu] {
       if (menu->isOpen() && !pickersTakeInput()) menu->close();
     });
-  refreshModels();
+  // The pickers hold no typing: they are drawn again in the new language,
+  // from the ids held.
+  bindTexts(this, [this] { refreshModels(); });
 }
 
 AiIntegrationDialogContent::~AiIntegrationDialogContent() {

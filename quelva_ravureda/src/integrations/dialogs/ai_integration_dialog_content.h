@@ -4,7 +4,9 @@
 // and image models out of the active models of the remote configuration,
 // and the switch. It saves nothing itself: the panel that hosts it reads
 // the record it makes. A held model that the configuration does not list
-// is kept until the merchant picks another.
+// is kept until the merchant picks another. Its captions follow a change of
+// language in place and the key keeps what was typed; the pickers, which
+// hold only the ids, are drawn again in the new language.
 
 #include "quelva/integrations/analytics_integrations.h"
 

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/integrations/dialogs/custom_fields_dialog_content.h"
 
 #include "quelva/core/client_id.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_app_integrations.h"
@@ -135,7 +136,9 @@ CustomFieldsDialogContent::CustomFieldsDialogContent(const std::optional<quelva:
     : QWidget(parent) {
   setObjectName(QStringLiteral("customFieldsDialogContent"));
   if (integration) fields_ = integration->fields;
-  const auto& texts = customFieldsTexts().content();
+  // Every text follows a change of language; the list is drawn again from
+  // the working fields.
+  const auto words = []() -> const auto& { return customFieldsTexts().content(); };
   const Theme& theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   auto* column = new QVBoxLayout(this);
@@ -145,13 +148,14 @@ CustomFieldsDialogContent::CustomFieldsDialogContent(const std::optional<quelva:
   active_ = new ToggleSwitch;
   active_->setObjectName(QStringLiteral("customFieldsActive"));
   active_->setChecked(integration ? integration->active : true);
-  column->addWidget(integrationSwitchRow(active_, texts.enable(), texts.enableNote()));
+  column->addWidget(
+      integrationSwitchRow(active_, [words] { return words().enable(); }, [words] { return words().enableNote(); }));
   auto* divider = new QFrame;
   divider->setFixedHeight(1);
   divider->setStyleSheet(QStringLiteral("background:%1;").arg(cssColor(theme.roles.divider)));
   column->addWidget(divider);
 
-  empty_ = integrationTextLine(texts.empty(), theme.textTheme.bodyMedium, theme.roles.mutedText);
+  empty_ = integrationTextLine([words] { return words().empty(); }, theme.textTheme.bodyMedium, theme.roles.mutedText);
   empty_->setObjectName(QStringLiteral("customFieldsEmpty"));
   QFont italic = empty_->font();
   italic.setItalic(true);
@@ -167,14 +171,17 @@ CustomFieldsDialogContent::CustomFieldsDialogContent(const std::optional<quelva:
   });
   column->addWidget(list_);
 
-  auto* add = new QPushButton(lineIcon(LineIcon::add, theme.colorScheme.primary, scale.px(20)), texts.addField());
+  auto* add = new QPushButton(lineIcon(LineIcon::add, theme.colorScheme.primary, scale.px(20)), QString());
   add->setObjectName(QStringLiteral("customFieldsAdd"));
   setThemeRole(add, ThemeRole::outlinedButton);
   add->setMinimumHeight(scale.px(40));
   connect(add, &QPushButton::clicked, this, [this] { showFieldDialog(); });
   column->addWidget(add);
   column->addStretch(1);
-  renderList();
+  bindTexts(this, [this, add, words] {
+    add->setText(words().addField());
+    renderList();
+  });
 }
 
 quelva::CustomFieldsIntegration CustomFieldsDialogContent::integration() const {
@@ -223,7 +230,6 @@ void CustomFieldsDialogContent::removeField(int index) {
 
 FormDialog* CustomFieldsDialogContent::showFieldDialog(std::optional<int> index) {
   if (index && (*index < 0 || *index >= fields_.size())) return nullptr;
-  const auto& texts = customFieldsTexts().fieldDialog();
   const bool editing = index.has_value();
   const CustomFieldDraft start = editing ? customFieldDraftOf(fields_.at(*index)) : CustomFieldDraft{};
   // The add dialog's id is taken when it opens.
@@ -236,51 +242,68 @@ FormDialog* CustomFieldsDialogContent::showFieldDialog(std::optional<int> index)
   };
   auto fields = std::make_shared<Fields>();
   FormDialog::Options options;
-  options.form.title = editing ? texts.editTitle() : texts.addTitle();
+  options.form.title = FormText([editing] {
+    const auto& texts = customFieldsTexts().fieldDialog();
+    return editing ? texts.editTitle() : texts.addTitle();
+  });
   options.form.builder = [fields, start, editing](FormKey& key) -> QWidget* {
-    const auto& t = customFieldsTexts().fieldDialog();
+    // The captions, notes and type names follow a change of language; the
+    // fields keep what was typed and the type its choice.
+    const auto t = []() -> const auto& { return customFieldsTexts().fieldDialog(); };
     const UiScale& scale = UiScale::instance();
     const Theme& theme = currentTheme();
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(scale.px(12));
-    const auto textField = [&key](const QString& label, const QString& name, const QString& text,
+    // A caption worded by `label` on every change of language.
+    const auto textField = [&key](Wording label, const QString& name, const QString& text,
                                   FormTextField::Validator validator = {}) {
-      auto* field = new FormTextField(key, label, name, std::move(validator));
+      auto* field = new FormTextField(key, QString(), name, std::move(validator));
       field->setObjectName(name);
       field->edit()->setText(text);
+      bindTexts(field, [field, label = std::move(label)] { field->setLabel(label()); });
       return field;
     };
-    fields->name = textField(t.name(), QStringLiteral("customFieldName"), start.name,
+    fields->name = textField([t] { return t().name(); }, QStringLiteral("customFieldName"), start.name,
                              fieldValidator({requiredCheck(), maxLengthCheck(32)}));
     column->addWidget(fields->name);
 
-    column->addWidget(integrationTextLine(t.type(), theme.textTheme.labelMedium, theme.colorScheme.onSurface));
+    column->addWidget(
+        integrationTextLine([t] { return t().type(); }, theme.textTheme.labelMedium, theme.colorScheme.onSurface));
     fields->type = new QComboBox;
     fields->type->setObjectName(QStringLiteral("customFieldType"));
     for (quelva::CustomFieldType type : allCustomFieldTypes())
-      fields->type->addItem(lineIcon(customFieldTypeIcon(type), theme.colorScheme.onSurface, scale.px(18)),
-                            customFieldTypeName(type), static_cast<int>(type));
+      fields->type->addItem(lineIcon(customFieldTypeIcon(type), theme.colorScheme.onSurface, scale.px(18)), QString(),
+                            static_cast<int>(type));
     fields->type->setCurrentIndex(fields->type->findData(static_cast<int>(start.type)));
+    // Each entry renamed where it stands, so the choice stays with its type.
+    bindTexts(fields->type, [combo = fields->type.data()] {
+      for (int i = 0; i < combo->count(); ++i)
+        combo->setItemText(i, customFieldTypeName(static_cast<quelva::CustomFieldType>(combo->itemData(i).toInt())));
+    });
     column->addWidget(fields->type);
 
+    // The edit dialog's switches go without their notes.
+    const auto note = [editing](Wording text) { return editing ? Wording() : std::move(text); };
     fields->required = new ToggleSwitch;
     fields->required->setObjectName(QStringLiteral("customFieldRequired"));
     fields->required->setChecked(start.required);
-    column->addWidget(integrationSwitchRow(fields->required, t.required(), editing ? QString() : t.requiredNote()));
+    column->addWidget(integrationSwitchRow(fields->required, [t] { return t().required(); },
+                                           note([t] { return t().requiredNote(); })));
     fields->multiple = new ToggleSwitch;
     fields->multiple->setObjectName(QStringLiteral("customFieldMultiple"));
     fields->multiple->setChecked(start.multiple);
-    column->addWidget(integrationSwitchRow(fields->multiple, t.multiple(), editing ? QString() : t.multipleNote()));
+    column->addWidget(integrationSwitchRow(fields->multiple, [t] { return t().multiple(); },
+                                           note([t] { return t().multipleNote(); })));
 
     // Hidden rows keep what they hold; it is saved all the same.
     fields->counts = new QWidget;
     auto* counts = new QHBoxLayout(fields->counts);
     counts->setContentsMargins(0, 0, 0, 0);
     counts->setSpacing(scale.px(12));
-    fields->minCount = textField(t.minimum(), QStringLiteral("customFieldMin"), start.minCount);
-    fields->maxCount = textField(t.maximum(), QStringLiteral("customFieldMax"), start.maxCount);
+    fields->minCount = textField([t] { return t().minimum(); }, QStringLiteral("customFieldMin"), start.minCount);
+    fields->maxCount = textField([t] { return t().maximum(); }, QStringLiteral("customFieldMax"), start.maxCount);
     for (FormTextField* count : {fields->minCount.data(), fields->maxCount.data()}) {
       count->edit()->setInputMethodHints(Qt::ImhDigitsOnly);
       counts->addWidget(count, 1);
@@ -288,20 +311,20 @@ FormDialog* CustomFieldsDialogContent::showFieldDialog(std::optional<int> index)
     fields->counts->setVisible(start.multiple);
     column->addWidget(fields->counts);
 
-    fields->placeholder = textField(editing ? t.placeholder() : t.placeholderOptional(),
+    fields->placeholder = textField([t, editing] { return editing ? t().placeholder() : t().placeholderOptional(); },
                                     QStringLiteral("customFieldPlaceholder"), start.placeholder);
     column->addWidget(fields->placeholder);
-    fields->helpText = textField(editing ? t.helpText() : t.helpTextOptional(), QStringLiteral("customFieldHelpText"),
-                                 start.helpText);
+    fields->helpText = textField([t, editing] { return editing ? t().helpText() : t().helpTextOptional(); },
+                                 QStringLiteral("customFieldHelpText"), start.helpText);
     column->addWidget(fields->helpText);
     fields->patternRow = new QWidget;
     auto* patternColumn = new QVBoxLayout(fields->patternRow);
     patternColumn->setContentsMargins(0, 0, 0, 0);
     patternColumn->setSpacing(scale.px(2));
-    fields->pattern = textField(editing ? t.pattern() : t.patternOptional(), QStringLiteral("customFieldPattern"),
-                                start.pattern);
+    fields->pattern = textField([t, editing] { return editing ? t().pattern() : t().patternOptional(); },
+                                QStringLiteral("customFieldPattern"), start.pattern);
     patternColumn->addWidget(fields->pattern);
-    if (!editing) patternColumn->addWidget(integrationFormNote(t.patternExample()));
+    if (!editing) patternColumn->addWidget(integrationFormNote([t] { return t().patternExample(); }));
     fields->patternRow->setVisible(start.type == quelva::CustomFieldType::text);
     column->addWidget(fields->patternRow);
 

@@ -2,7 +2,10 @@
 // The editor of the store's custom checkout fields: the feature's switch,
 // the list of fields (each edited in a small dialog, removed at once) and
 // the add button. It works on its own copy of the fields and saves nothing:
-// the panel that hosts it reads the record it makes.
+// the panel that hosts it reads the record it makes. Its texts follow a
+// change of language: the list is drawn again from the working fields, and a
+// field dialog rewords its captions and type names in place, keeping what was
+// typed and the type chosen by its value.
 //
 // The list is painted, one row per field, so a store with hundreds of
 // fields costs no widget per field.

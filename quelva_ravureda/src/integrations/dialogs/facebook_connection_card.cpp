@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/integrations/dialogs/facebook_connection_card.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_integrations.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
@@ -20,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -77,6 +79,8 @@ FacebookConnectionCard::FacebookConnectionCard(PixelDialogContent& form, QString
   column_->setContentsMargins(UiScale::instance().margins(12));
   column_->setSpacing(UiScale::instance().px(8));
   render();
+  // The card holds nothing typed: it is drawn again in a new language.
+  onLanguageChange(this, [this] { render(); });
 }
 
 bool FacebookConnectionCard::isConnected() const {
@@ -206,14 +210,13 @@ void FacebookConnectionCard::handleOAuthError(const QString& error) {
 }
 
 IconDialog* FacebookConnectionCard::showSelectPixelsDialog() {
-  const auto& texts = facebookCardTexts().selectPixelsDialog();
   auto* picker = new FacebookPixelPicker(form_, fetched_);
   // 400 wide where the window allows it, else the window less the dialog's
   // margins (40 each side) and the card's padding (24 each side).
   const UiScale& scale = UiScale::instance();
   picker->setFixedWidth(std::min(scale.px(400), std::max(scale.px(200), window()->width() - scale.px(2 * (40 + 24)))));
-  auto* title = integrationTextLine(texts.selectPixels(), currentTheme().textTheme.titleMedium,
-                                  currentTheme().colorScheme.onSurface);
+  auto* title = integrationTextLine([] { return facebookCardTexts().selectPixelsDialog().selectPixels(); },
+                                    currentTheme().textTheme.titleMedium, currentTheme().colorScheme.onSurface);
   IconDialog* dialog = SnackbarContextX::showIconDialog(this, title, picker, {picker->cancelButton(), picker->addButton()});
   dialog->setObjectName(QStringLiteral("facebookPixelPicker"));
   connect(picker->cancelButton(), &QPushButton::clicked, dialog, &ModalOverlay::dismiss);
@@ -227,12 +230,14 @@ FacebookPixelPicker::FacebookPixelPicker(PixelDialogContent& form, QList<Faceboo
   setObjectName(QStringLiteral("facebookPixelPickerContent"));
   const Theme& theme = currentTheme();
   const UiScale& scale = UiScale::instance();
-  const auto& texts = facebookCardTexts().selectPixelsDialog();
+  // Every text follows a change of language; the ticks stay as they are.
+  const auto words = []() -> const auto& { return facebookCardTexts().selectPixelsDialog(); };
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  column->addWidget(integrationTextLine(texts.foundPixelSAd(QString::number(fetched_.size())), theme.textTheme.bodyMedium,
-                                      theme.colorScheme.onSurface));
+  const QString found = QString::number(fetched_.size());
+  column->addWidget(integrationTextLine([words, found] { return words().foundPixelSAd(found); },
+                                        theme.textTheme.bodyMedium, theme.colorScheme.onSurface));
   column->addSpacing(scale.px(8));
   auto* note = new QWidget;
   note->setObjectName(QStringLiteral("facebookPickerNote"));
@@ -245,7 +250,7 @@ FacebookPixelPicker::FacebookPixelPicker(PixelDialogContent& form, QList<Faceboo
   noteRow->setSpacing(scale.px(8));
   noteRow->addWidget(new LineIconWidget(LineIcon::lock, kFacebookConnectedGreen, 16));
   noteRow->addWidget(
-      integrationTextLine(texts.capiKeyAddedAutomatically(), theme.textTheme.bodySmall,
+      integrationTextLine([words] { return words().capiKeyAddedAutomatically(); }, theme.textTheme.bodySmall,
                           theme.readable(kFacebookConnectedGreen, withOpacity(kFacebookConnectedGreen, 12))),
       1);
   column->addWidget(note);
@@ -255,7 +260,7 @@ FacebookPixelPicker::FacebookPixelPicker(PixelDialogContent& form, QList<Faceboo
   column->addWidget(rows_);
   connect(rows_, &ProductPixelRowList::toggled, this, &FacebookPixelPicker::toggle);
 
-  cancel_ = new QPushButton(LocaleSettings::instance().currentTranslations().app().general().cancel());
+  cancel_ = new QPushButton;
   cancel_->setObjectName(QStringLiteral("facebookPickerCancel"));
   setThemeRole(cancel_, ThemeRole::textButton);
   add_ = new QPushButton;
@@ -263,6 +268,17 @@ FacebookPixelPicker::FacebookPixelPicker(PixelDialogContent& form, QList<Faceboo
   setThemeRole(add_, ThemeRole::filledButton);
   connect(add_, &QPushButton::clicked, this, [this] { addSelected(); });
 
+  fillRows();
+  rows_->fitHeight(0, 300);
+  bindTexts(this, [this] {
+    cancel_->setText(LocaleSettings::instance().currentTranslations().app().general().cancel());
+    refresh();
+  });
+  onLanguageChange(this, [this] { fillRows(); });
+}
+
+void FacebookPixelPicker::fillRows() {
+  const auto& texts = facebookCardTexts().selectPixelsDialog();
   // Added pixels keep their rows, ticked and locked.
   QList<ProductPixelRow> list;
   QStringList listed;
@@ -276,13 +292,15 @@ FacebookPixelPicker::FacebookPixelPicker(PixelDialogContent& form, QList<Faceboo
     row.name = pixel.name.value_or(facebookCardTexts().unnamedPixel());
     const QString account = pixel.adAccountName.value_or(QString());
     row.locked = held.contains(pixel.id);
+    row.ticked = !row.locked && selection_.contains(pixel.id);
     row.subtitle = row.locked ? texts.alreadyAddedSubtitle(account) : texts.pixelSubtitle(pixel.id, account);
     row.hasKey = pixel.pixelAccessToken.has_value();
     list.append(row);
   }
+  // Worded again in place: the list stays where it was scrolled to.
+  const int scrolled = rows_->verticalScrollBar()->value();
   rows_->setRows(list, false);
-  rows_->fitHeight(0, 300);
-  refresh();
+  rows_->verticalScrollBar()->setValue(scrolled);
 }
 
 void FacebookPixelPicker::toggle(const QString& id, bool ticked) {

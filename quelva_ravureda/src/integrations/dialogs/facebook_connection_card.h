@@ -2,7 +2,8 @@
 // The Meta Business card at the top of the Meta pixel form: it connects the
 // merchant's ad account, keeps the grant in the form and offers the
 // account's pixels in a picker, each added with its access token. Nothing is
-// saved until the form is.
+// saved until the form is. A change of language draws the card again; the
+// picker rewords its texts and rows in place, the ticks kept.
 
 #include "quelva_ravureda/src/integrations/facebook_marketing_connection.h"
 
@@ -87,6 +88,9 @@ class FacebookPixelPicker final : public QWidget {
   void done();
 
  private:
+  // The rows of the fetched pixels, worded in the current language, the
+  // ticked ones ticked.
+  void fillRows();
   void refresh();
 
   PixelDialogContent& form_;

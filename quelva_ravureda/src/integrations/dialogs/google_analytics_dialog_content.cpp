@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/integrations/dialogs/google_analytics_dialog_content.h"
 
 #include "quelva/integrations/analytics_integrations.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_integrations.h"
 #include "quelva_ravureda/i18n/strings_integrations.h"
@@ -20,15 +21,21 @@ GoogleAnalyticsDialogContent::GoogleAnalyticsDialogContent(
     FormKey& key, const std::optional<quelva::GoogleAnalyticsIntegration>& integration, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("googleAnalyticsDialogContent"));
-  const auto& texts = LocaleSettings::instance().currentTranslations().app().integrations().googleAnalytics();
+  // The texts follow a change of language; the id keeps what was typed.
+  const auto words = []() -> const auto& {
+    return LocaleSettings::instance().currentTranslations().app().integrations().googleAnalytics();
+  };
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(UiScale::instance().px(16));
-  column->addWidget(integrationFormNote(texts.connectStoreGoogleAnalytics()));
-  id_ = new FormTextField(key, texts.settings().measurementId(), QStringLiteral("id"),
+  column->addWidget(integrationFormNote([words] { return words().connectStoreGoogleAnalytics(); }));
+  id_ = new FormTextField(key, QString(), QStringLiteral("id"),
                           [](const QString& text) { return runFieldChecks({requiredCheck()}, text); });
   id_->setObjectName(QStringLiteral("googleAnalyticsMeasurementId"));
-  id_->edit()->setPlaceholderText(texts.settings().measurementIdHint());
+  bindTexts(id_, [field = id_, words] {
+    field->setLabel(words().settings().measurementId());
+    field->edit()->setPlaceholderText(words().settings().measurementIdHint());
+  });
   id_->edit()->setText(integration ? integration->id : QString());
   // The message shows as soon as the merchant has edited the field.
   FormTextField* field = id_;
@@ -37,7 +44,9 @@ GoogleAnalyticsDialogContent::GoogleAnalyticsDialogContent(
   active_ = new ToggleSwitch;
   active_->setObjectName(QStringLiteral("googleAnalyticsActive"));
   active_->setChecked(integration && integration->active);
-  column->addWidget(integrationSwitchRow(active_, texts.enableService(), texts.enableGoogleAnalyticsService()));
+  column->addWidget(integrationSwitchRow(
+      active_, [words] { return words().enableService(); },
+      [words] { return words().enableGoogleAnalyticsService(); }));
   column->addStretch(1);
 }
 

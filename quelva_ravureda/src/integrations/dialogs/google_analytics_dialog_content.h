@@ -1,7 +1,8 @@
 #pragma once
 // The Google Analytics settings form: the measurement id (required, saved
 // trimmed) and the service's switch. It saves nothing itself: the panel that
-// hosts it reads the record it makes.
+// hosts it reads the record it makes. Its texts follow a change of language;
+// the id keeps what was typed.
 
 #include <QWidget>
 

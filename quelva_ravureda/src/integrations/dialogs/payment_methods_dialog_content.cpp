@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/integrations/dialogs/payment_methods_dialog_content.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_integrations.h"
 #include "quelva_ravureda/i18n/strings_integrations.h"
@@ -186,16 +187,18 @@ PaymentMethodsDialogContent::PaymentMethodsDialogContent(FormKey&,
   } else {
     draft_.active = true;
   }
-  const auto& t = paymentTexts().app().integrations().payment();
+  // The texts follow a change of language: the methods' part is drawn again
+  // from the working record.
+  const auto t = []() -> const auto& { return paymentTexts().app().integrations().payment(); };
   const UiScale& scale = UiScale::instance();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(scale.px(16));
-  column->addWidget(integrationFormNote(t.formIntro()));
+  column->addWidget(integrationFormNote([t] { return t().formIntro(); }));
   active_ = new ToggleSwitch;
   active_->setObjectName(QStringLiteral("paymentActive"));
   active_->setChecked(draft_.active);
-  column->addWidget(integrationSwitchRow(active_, t.enable(), t.enableSubtitle()));
+  column->addWidget(integrationSwitchRow(active_, [t] { return t().enable(); }, [t] { return t().enableSubtitle(); }));
   methodsPart_ = new QWidget;
   methodsColumn_ = new QVBoxLayout(methodsPart_);
   methodsColumn_->setContentsMargins(0, 0, 0, 0);
@@ -208,7 +211,7 @@ PaymentMethodsDialogContent::PaymentMethodsDialogContent(FormKey&,
     methodsPart_->setVisible(on);
   });
   methodsPart_->setVisible(draft_.active);
-  render();
+  bindTexts(this, [this] { render(); });
 }
 
 quelva::PaymentIntegration PaymentMethodsDialogContent::integration() const { return draft_; }
@@ -366,7 +369,6 @@ void PaymentMethodsDialogContent::askToRemove(int index) {
 
 void PaymentMethodsDialogContent::showMethodDialog(std::optional<int> index) {
   const auto& t = paymentTexts().app().integrations().payment();
-  const auto& m = t.method();
   if (index && (*index < 0 || *index >= draft_.methods.size())) return;
   if (!index && services_.available.isEmpty()) {
     SnackbarContextX::showErrorSnackBar(this, t.noneAvailable());
@@ -381,30 +383,35 @@ void PaymentMethodsDialogContent::showMethodDialog(std::optional<int> index) {
   const QPointer<PaymentMethodsDialogContent> self(this);
 
   FormDialog::Options options;
-  options.form.title = edited ? m.editTitle() : m.addTitle();
-  options.form.builder = [fields, edited, available](FormKey& key) -> QWidget* {
-    const auto& texts = paymentTexts().app().integrations().payment().method();
+  // The dialog's texts follow a change of language; the fields keep what was
+  // typed and the method chosen.
+  const auto words = []() -> const auto& { return paymentTexts().app().integrations().payment().method(); };
+  const bool editing = edited.has_value();
+  options.form.title = FormText([words, editing] { return editing ? words().editTitle() : words().addTitle(); });
+  options.form.builder = [fields, edited, available, words](FormKey& key) -> QWidget* {
     fields->key = &key;
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("paymentMethodDialog"));
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(UiScale::instance().px(12));
+    QLabel* choose = nullptr;
     if (!edited) {
-      column->addWidget(paymentPlainLabel(texts.choose()));
+      choose = paymentPlainLabel(QString());
+      column->addWidget(choose);
       fields->method = new QComboBox;
       fields->method->setObjectName(QStringLiteral("paymentMethodChoice"));
       for (const quelva::StorePaymentMethod& method : available) fields->method->addItem(method.name, method.id);
       column->addWidget(fields->method);
     }
     const auto required = [](const QString& text) { return runFieldChecks({requiredCheck()}, text); };
-    fields->name = new FormTextField(key, texts.name(), QStringLiteral("name"), required);
+    fields->name = new FormTextField(key, QString(), QStringLiteral("name"), required);
     fields->name->setObjectName(QStringLiteral("paymentMethodName"));
     fields->name->edit()->setText(edited ? edited->name : (available.isEmpty() ? QString() : available.first().name));
     column->addWidget(fields->name);
     PaymentMethodFields* live = fields.get();
     // Each credential is required only while its method shows it.
-    fields->apiKey = new FormTextField(key, texts.otherKey(), QStringLiteral("apiKey"),
+    fields->apiKey = new FormTextField(key, QString(), QStringLiteral("apiKey"),
                                        [live](const QString& text) -> std::optional<QString> {
                                          if (live->methodId == kPaypal) return std::nullopt;
                                          const auto& t = paymentTexts().app().integrations().payment().method();
@@ -419,29 +426,28 @@ void PaymentMethodsDialogContent::showMethodDialog(std::optional<int> index) {
     column->addWidget(fields->apiKey);
     fields->apiKeyNote = integrationFormNote(QString());
     column->addWidget(fields->apiKeyNote);
-    fields->clientId = new FormTextField(key, texts.paypalClientId(), QStringLiteral("clientId"),
+    fields->clientId = new FormTextField(key, QString(), QStringLiteral("clientId"),
                                          [live](const QString& text) -> std::optional<QString> {
                                            if (live->methodId != kPaypal || !text.trimmed().isEmpty()) return std::nullopt;
                                            return paymentTexts().app().integrations().payment().method().paypalClientIdRequired();
                                          });
     fields->clientId->setObjectName(QStringLiteral("paymentMethodClientId"));
-    fields->clientId->edit()->setPlaceholderText(texts.paypalClientIdHint());
     fields->clientId->edit()->setText(edited && edited->clientId ? *edited->clientId : QString());
     column->addWidget(fields->clientId);
     fields->clientSecret = new FormTextField(
-        key, texts.paypalClientSecret(), QStringLiteral("clientSecret"), [live](const QString& text) -> std::optional<QString> {
+        key, QString(), QStringLiteral("clientSecret"), [live](const QString& text) -> std::optional<QString> {
           if (live->methodId != kPaypal || !text.trimmed().isEmpty()) return std::nullopt;
           return paymentTexts().app().integrations().payment().method().paypalClientSecretRequired();
         });
     fields->clientSecret->setObjectName(QStringLiteral("paymentMethodClientSecret"));
     fields->clientSecret->makeSecret();
-    fields->clientSecret->edit()->setPlaceholderText(texts.paypalClientSecretHint());
     fields->clientSecret->edit()->setText(edited && edited->clientSecret ? *edited->clientSecret : QString());
     column->addWidget(fields->clientSecret);
     fields->active = new ToggleSwitch;
     fields->active->setObjectName(QStringLiteral("paymentMethodActive"));
     fields->active->setChecked(edited ? edited->active : true);
-    column->addWidget(integrationSwitchRow(fields->active, texts.enable(), texts.enableSubtitle()));
+    column->addWidget(integrationSwitchRow(
+        fields->active, [words] { return words().enable(); }, [words] { return words().enableSubtitle(); }));
     if (fields->method) {
       // A new method puts its configured name in the name field; the key
       // field keeps what was typed.
@@ -451,15 +457,25 @@ void PaymentMethodsDialogContent::showMethodDialog(std::optional<int> index) {
         live->follow();
       });
     }
-    fields->follow();
+    bindTexts(body, [fields, choose, words] {
+      const auto& texts = words();
+      if (choose) choose->setText(texts.choose());
+      fields->name->setLabel(texts.name());
+      fields->clientId->setLabel(texts.paypalClientId());
+      fields->clientId->edit()->setPlaceholderText(texts.paypalClientIdHint());
+      fields->clientSecret->setLabel(texts.paypalClientSecret());
+      fields->clientSecret->edit()->setPlaceholderText(texts.paypalClientSecretHint());
+      fields->follow();
+    });
     return body;
   };
   options.form.onSubmit = [] { return paymentMethodAccepted(); };
-  options.form.submitLabel = edited ? m.save() : m.add();
+  options.form.submitLabel = FormText([words, editing] { return editing ? words().save() : words().add(); });
   options.form.submitButtonBuilder = [fields, accepted, edited, label = *options.form.submitLabel](
                                          std::function<void()> submit) -> QWidget* {
-    auto* button = new QPushButton(label.text());
+    auto* button = new QPushButton;
     button->setObjectName(QStringLiteral("paymentMethodConfirm"));
+    bindTexts(button, [button, label] { button->setText(label.text()); });
     setThemeRole(button, ThemeRole::filledButton);
     QObject::connect(button, &QPushButton::clicked, button, [fields, accepted, edited, submit, button] {
       const auto& texts = paymentTexts();

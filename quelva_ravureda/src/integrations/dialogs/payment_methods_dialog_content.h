@@ -3,7 +3,9 @@
 // the merchant configured (each with its credentials shown shortened and
 // its webhook address), the method dialog that adds or edits one, and the
 // default method. It sends nothing: every change stays in the form until
-// the hosting panel saves the record it makes.
+// the hosting panel saves the record it makes. Its texts follow a change of
+// language: the methods' part is drawn again from the working record, and
+// the method dialog rewords its captions in place, keeping what was typed.
 
 #include "quelva/configs/app_config.h"
 #include "quelva/integrations/payment_integration.h"

@@ -2,6 +2,7 @@
 
 #include "quelva/core/record.h"
 #include "quelva/integrations/pixel_settings.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_integrations.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
@@ -26,6 +27,7 @@
 #include <QCoro/QCoroTask>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -396,7 +398,10 @@ QString PixelDialogContent::pixelTitle(int index) const {
 }
 
 void PixelDialogContent::build() {
-  const PixelFormWords words = pixelFormWords(platform_);
+  // Every text of the form follows a change of language in place (each
+  // widget binds its own through bindTexts): the pixels, the events and the
+  // mode chosen stay as they are.
+  const auto words = [platform = platform_] { return pixelFormWords(platform); };
   const Theme& theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   auto* column = new QVBoxLayout(this);
@@ -412,20 +417,26 @@ void PixelDialogContent::build() {
     column->addWidget(connectionHost_);
   }
 
-  empty_ = integrationTextLine(words.empty, theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant);
+  empty_ = integrationTextLine([words] { return words().empty; }, theme.textTheme.bodyMedium,
+                               theme.colorScheme.onSurfaceVariant);
   empty_->setObjectName(QStringLiteral("pixelListEmpty"));
   empty_->setAlignment(Qt::AlignCenter);
   empty_->setContentsMargins(0, scale.px(16), 0, scale.px(16));
   column->addWidget(empty_);
 
-  auto* add = new QPushButton(lineIcon(LineIcon::add, theme.colorScheme.primary, scale.px(20)), words.addPixel);
+  auto* add = new QPushButton(lineIcon(LineIcon::add, theme.colorScheme.primary, scale.px(20)), QString());
   add->setObjectName(QStringLiteral("pixelListAdd"));
   add->setFlat(true);
   add->setCursor(Qt::PointingHandCursor);
   add->setMinimumHeight(scale.px(44));
-  add->setStyleSheet(QStringLiteral("QPushButton { text-align: %1; padding: 0 %2px; }")
-                         .arg(layoutDirection() == Qt::RightToLeft ? QStringLiteral("right") : QStringLiteral("left"))
-                         .arg(scale.px(12)));
+  // At the start of the row, which a new language may move to the other side.
+  bindTexts(add, [add, words] {
+    add->setText(words().addPixel);
+    add->setStyleSheet(QStringLiteral("QPushButton { text-align: %1; padding: 0 %2px; }")
+                           .arg(QGuiApplication::layoutDirection() == Qt::RightToLeft ? QStringLiteral("right")
+                                                                                       : QStringLiteral("left"))
+                           .arg(UiScale::instance().px(12)));
+  });
   connect(add, &QPushButton::clicked, this, [this] { showPixelDialog(); });
   column->addWidget(add);
 
@@ -450,7 +461,8 @@ void PixelDialogContent::build() {
   active_ = new ToggleSwitch;
   active_->setObjectName(QStringLiteral("pixelActive"));
   active_->setChecked(activeAtStart_);
-  settings->contentLayout()->addWidget(integrationSwitchRow(active_, words.active, words.activeNote));
+  settings->contentLayout()->addWidget(
+      integrationSwitchRow(active_, [words] { return words().active; }, [words] { return words().activeNote; }));
   column->addWidget(settings);
   column->addStretch(1);
   buildMenus();
@@ -490,36 +502,47 @@ void PixelDialogContent::removePixel(int index) {
 
 FormDialog* PixelDialogContent::showPixelDialog(std::optional<int> index) {
   if (index && (*index < 0 || *index >= pixels_.size())) index.reset();
-  const PixelFormWords words = pixelFormWords(platform_);
-  const auto& general = pixelFormTexts().app().general();
+  const auto words = [platform = platform_] { return pixelFormWords(platform); };
+  const bool editing = index.has_value();
   const PixelFormEntry working = index ? pixels_.at(*index) : PixelFormEntry{};
   struct Fields {
     QPointer<FormTextField> name, id, secret;
   };
   auto fields = std::make_shared<Fields>();
   FormDialog::Options options;
-  options.form.title = index ? words.editPixel : words.addPixel;
-  options.form.submitLabel = index ? general.update() : general.add();
+  options.form.title = FormText([words, editing] { return editing ? words().editPixel : words().addPixel; });
+  options.form.submitLabel = FormText([editing] {
+    const auto& general = pixelFormTexts().app().general();
+    return editing ? general.update() : general.add();
+  });
   options.form.builder = [fields, words, working](FormKey& key) -> QWidget* {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(UiScale::instance().px(16));
     const auto required = [](const QString& text) { return runFieldChecks({requiredCheck()}, text); };
-    fields->name = new FormTextField(key, words.nameLabel, QStringLiteral("name"), required);
+    fields->name = new FormTextField(key, QString(), QStringLiteral("name"), required);
     fields->name->setObjectName(QStringLiteral("pixelName"));
-    fields->name->edit()->setPlaceholderText(words.nameHint);
     fields->name->edit()->setText(working.name);
-    fields->id = new FormTextField(key, words.idLabel, QStringLiteral("id"), required);
+    fields->id = new FormTextField(key, QString(), QStringLiteral("id"), required);
     fields->id->setObjectName(QStringLiteral("pixelId"));
-    fields->id->edit()->setPlaceholderText(words.idHint);
     fields->id->edit()->setText(working.id);
-    fields->secret = new FormTextField(key, words.secretLabel, QStringLiteral("secret"));
+    fields->secret = new FormTextField(key, QString(), QStringLiteral("secret"));
     fields->secret->setObjectName(QStringLiteral("pixelSecret"));
     fields->secret->makeSecret();
-    fields->secret->edit()->setPlaceholderText(words.secretHint);
     fields->secret->edit()->setText(working.secret.value_or(QString()));
     for (FormTextField* field : {fields->name.data(), fields->id.data(), fields->secret.data()}) column->addWidget(field);
+    // The captions follow a change of language; the fields keep what was typed.
+    bindTexts(body, [fields, words] {
+      if (!fields->name || !fields->id || !fields->secret) return;
+      const PixelFormWords now = words();
+      fields->name->setLabel(now.nameLabel);
+      fields->name->edit()->setPlaceholderText(now.nameHint);
+      fields->id->setLabel(now.idLabel);
+      fields->id->edit()->setPlaceholderText(now.idHint);
+      fields->secret->setLabel(now.secretLabel);
+      fields->secret->edit()->setPlaceholderText(now.secretHint);
+    });
     return body;
   };
   const QPointer<PixelDialogContent> self(this);
@@ -605,7 +628,7 @@ struct PixelMenuField {
   QPushButton* anchor;
 };
 
-PixelMenuField pixelMenuField(const QString& label, const QString& glyph, const QString& shown,
+PixelMenuField pixelMenuField(Wording label, const QString& glyph, const QString& shown,
                               const QString& objectName, MenuController* controller) {
   const Theme& theme = currentTheme();
   const UiScale& scale = UiScale::instance();
@@ -613,7 +636,8 @@ PixelMenuField pixelMenuField(const QString& label, const QString& glyph, const 
   auto* column = new QVBoxLayout(field);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(scale.px(4));
-  column->addWidget(integrationTextLine(label, theme.textTheme.labelMedium, theme.colorScheme.onSurfaceVariant));
+  column->addWidget(
+      integrationTextLine(std::move(label), theme.textTheme.labelMedium, theme.colorScheme.onSurfaceVariant));
   auto* anchor = new QPushButton(QStringLiteral("%1  %2  ▾").arg(glyph, shown));
   anchor->setObjectName(objectName);
   anchor->setMinimumHeight(scale.px(40));
@@ -651,10 +675,12 @@ PixelMenuField pixelMenuField(const QString& label, const QString& glyph, const 
   return {field, entries, anchor};
 }
 
-QPushButton* pixelMenuEntry(QVBoxLayout* entries, const QString& text, const QString& objectName) {
-  auto* entry = new QPushButton(text);
+// An entry of a menu, worded anew on every change of language.
+QPushButton* pixelMenuEntry(QVBoxLayout* entries, Wording text, const QString& objectName) {
+  auto* entry = new QPushButton;
   entry->setFlat(true);
   entry->setObjectName(objectName);
+  bindTexts(entry, [entry, text = std::move(text)] { entry->setText(text()); });
   entries->addWidget(entry);
   return entry;
 }
@@ -666,28 +692,34 @@ QWidget* PixelDialogContent::eventMenu(bool draft) {
   const QStringList labels = eventLabels();
   const int value = draft ? draftObjective_ : objective_;
   const QString prefix = draft ? QStringLiteral("pixelDraftEvent") : QStringLiteral("pixelOrderEvent");
-  PixelMenuField menu = pixelMenuField(draft ? words.draftEvent : words.orderEvent, words.eventGlyph,
-                                       labels.value(value), prefix, draft ? draftMenu_ : objectiveMenu_);
+  const Wording label = [platform = platform_, draft] {
+    const PixelFormWords now = pixelFormWords(platform);
+    return draft ? now.draftEvent : now.orderEvent;
+  };
+  PixelMenuField menu =
+      pixelMenuField(label, words.eventGlyph, labels.value(value), prefix, draft ? draftMenu_ : objectiveMenu_);
   (draft ? draftAnchor_ : objectiveAnchor_) = menu.anchor;
   for (int i = 0; i < labels.size(); ++i)
-    connect(pixelMenuEntry(menu.entries, labels[i], prefix + QStringLiteral(":") + QString::number(i)),
+    connect(pixelMenuEntry(menu.entries, [this, i] { return eventLabels().value(i); },
+                           prefix + QStringLiteral(":") + QString::number(i)),
             &QPushButton::clicked, this, [this, i, draft] { setObjective(i, draft); });
   return menu.field;
 }
 
 QWidget* PixelDialogContent::modeMenu() {
-  const PixelFormWords words = pixelFormWords(platform_);
+  const auto words = [platform = platform_] { return pixelFormWords(platform); };
   const Theme& theme = currentTheme();
-  PixelMenuField menu =
-      pixelMenuField(words.reportMode, QStringLiteral("➤"), modeText(mode_), QStringLiteral("pixelReportMode"), modeMenu_);
+  PixelMenuField menu = pixelMenuField([words] { return words().reportMode; }, QStringLiteral("➤"), modeText(mode_),
+                                       QStringLiteral("pixelReportMode"), modeMenu_);
   modeAnchor_ = menu.anchor;
   using Mode = quelva::PixelReportMode;
   const std::optional<Mode> modes[] = {std::nullopt, Mode::server, Mode::client, Mode::both};
   for (const std::optional<Mode>& mode : modes)
-    connect(pixelMenuEntry(menu.entries, modeText(mode),
+    connect(pixelMenuEntry(menu.entries, [this, mode] { return modeText(mode); },
                            QStringLiteral("pixelReportMode:") + (mode ? quelva::enumText(*mode) : QStringLiteral("default"))),
             &QPushButton::clicked, this, [this, mode] { setMode(mode); });
-  auto* note = integrationTextLine(words.reportNote, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant);
+  auto* note = integrationTextLine([words] { return words().reportNote; }, theme.textTheme.bodySmall,
+                                   theme.colorScheme.onSurfaceVariant);
   note->setObjectName(QStringLiteral("pixelReportModeNote"));
   static_cast<QVBoxLayout*>(menu.field->layout())->addWidget(note);
   return menu.field;
@@ -703,6 +735,8 @@ void PixelDialogContent::buildMenus() {
   row->addWidget(eventMenu(true), 1);
   menus_->addWidget(events);
   menus_->addWidget(modeMenu());
+  // The fields show the chosen values in the new language.
+  onLanguageChange(this, [this] { renderMenus(); });
 }
 
 // The menus' fields show the values chosen.

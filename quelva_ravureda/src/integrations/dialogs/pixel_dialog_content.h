@@ -4,7 +4,10 @@
 // events reported for orders and for draft orders, where the events are sent
 // from, and the switch. It keeps its edits to itself and saves nothing: the
 // panel that hosts it reads the record it makes. The Meta form has a place
-// at its top for the ad account's connection card.
+// at its top for the ad account's connection card. Its texts follow a change
+// of language in place (bindTexts), the menus' entries and chosen values
+// with them; the pixels, the events, the mode and the switch stay as chosen,
+// and the pixel dialog keeps what was typed.
 
 #include "quelva/integrations/pixel_integrations.h"
 

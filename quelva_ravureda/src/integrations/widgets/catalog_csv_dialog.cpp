@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/integrations/widgets/catalog_csv_dialog.h"
 
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_app_integrations.h"
@@ -105,6 +106,8 @@ CatalogCsvDialog::CatalogCsvDialog(QString storeId, QString initialPlatform, Cat
   scroll->setBody(inner);
   outer->addWidget(scroll);
   render();
+  // The body holds nothing typed: it is drawn again in a new language.
+  onLanguageChange(this, [this] { render(); });
 }
 
 CatalogCsvDialog::~CatalogCsvDialog() = default;
@@ -301,26 +304,31 @@ void CatalogCsvDialog::render() {
 
 IconDialog* showCatalogCsvDialog(QWidget* context, const quelva::Store& store, const QString& platform,
                                  CatalogCsvServices services) {
-  const auto& t = catalogTexts();
   auto* title = new QWidget;
   auto* titleRow = new QHBoxLayout(title);
   titleRow->setContentsMargins(0, 0, 0, 0);
   titleRow->addWidget(new LineIconWidget(LineIcon::table, currentTheme().colorScheme.primary, 28));
   auto* titles = new QVBoxLayout;
-  auto* name = new QLabel(t.title());
+  auto* name = new QLabel;
   QFont bold = name->font();
   bold.setBold(true);
   name->setFont(bold);
   name->setWordWrap(true);
   titles->addWidget(name);
   // Wrapped: on a narrow window its width would hold the dialog wider than the window.
-  auto* subtitle = new QLabel(t.subtitle());
+  auto* subtitle = new QLabel;
   subtitle->setWordWrap(true);
   titles->addWidget(subtitle);
+  bindTexts(title, [name, subtitle] {
+    name->setText(catalogTexts().title());
+    subtitle->setText(catalogTexts().subtitle());
+  });
   titleRow->addLayout(titles, 1);
   auto* dialog = new CatalogCsvDialog(store.id, platform, std::move(services));
-  auto* close = new QPushButton(LocaleSettings::instance().currentTranslations().app().general().close());
+  auto* close = new QPushButton;
   close->setObjectName(QStringLiteral("catalogClose"));
+  bindTexts(close,
+            [close] { close->setText(LocaleSettings::instance().currentTranslations().app().general().close()); });
   setThemeRole(close, ThemeRole::textButton);
   IconDialog* shown = SnackbarContextX::showIconDialog(context, title, dialog, {close});
   const QPointer<IconDialog> guard(shown);

@@ -4,7 +4,9 @@
 // file, then opens or copies it. A reply that arrives after the merchant
 // picked another platform is dropped, so a link never shows under the wrong
 // platform. The link is outside input: only an http or https address with a
-// host is opened; an empty one is neither opened nor copied.
+// host is opened; an empty one is neither opened nor copied. The dialog holds
+// nothing typed: a change of language draws its body again, with the platform
+// chosen and the link got.
 
 #include "quelva/core/json_object.h"
 
