@@ -518,6 +518,51 @@ TEST_F(ProductModifiersPanelTest, TheAddonPhotoButtonKeepsItsWholeLabelAsTheWind
   useLocale(before);
 }
 
+// The forms' texts are worded when drawn: a switch of language under an open
+// form words its captions, hints, header and buttons again, the captions on
+// the new reading side, and what the merchant typed stays.
+TEST_F(ProductModifiersPanelTest, AnOpenOfferFormFollowsALanguageSwitchAndKeepsWhatWasTyped) {
+  const AppLocale before = LocaleSettings::instance().currentLocale();
+  const auto useLocale = [](AppLocale locale) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+    test_support::drainEvents();
+  };
+  const std::shared_ptr<void> restore(nullptr, [&](void*) { useLocale(before); });
+  useLocale(AppLocale::fr);
+  open(std::nullopt);
+  ModifierListPanel* offers = panel->offersPanel();
+  press(offers->header()->switchButton());
+  settle();
+  press(offers->emptyAddButton());
+  auto* form = openForm<OfferFormPanel>();
+  ASSERT_TRUE(form);
+  form->titleField()->edit()->setFocus();
+  QTest::keyClicks(form->titleField()->edit(), QStringLiteral("Deux pieces"));
+  QTest::keyClicks(form->priceField()->edit(), QStringLiteral("1200"));
+
+  useLocale(AppLocale::ar);
+  const auto& texts = modifiersTestTexts();
+  const auto& words = texts.merchantStoreProductsCreateView().offers();
+  EXPECT_EQ(form->titleField()->text(), QStringLiteral("Deux pieces"));
+  EXPECT_EQ(form->priceField()->text(), QStringLiteral("1200"));
+  EXPECT_EQ(form->titleField()->label(), words.offerTitle());
+  EXPECT_EQ(form->priceField()->label(), words.offerPrice());
+  EXPECT_EQ(form->headerTitle()->text(), words.newOffer());
+  EXPECT_EQ(form->shell().submitButton()->text(), texts.app().general().add());
+  EXPECT_EQ(form->newCodeButton()->text(), texts.app().general().badges().new_());
+  QStringList helps;
+  for (const QLabel* help : form->findChildren<QLabel*>(QStringLiteral("modifierFieldHelp"))) helps.append(help->text());
+  EXPECT_TRUE(helps.contains(words.shownCustomer())) << helps.join(u'|').toStdString();
+  // Each caption stands at the right, where an Arabic form starts its lines.
+  for (FormTextField* field : {form->titleField(), form->priceField(), form->maxQuantityField()}) {
+    for (const QLabel* caption : field->findChildren<QLabel*>())
+      if (caption->text() == field->label())
+        EXPECT_EQ(caption->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight | Qt::AlignAbsolute)
+            << field->label().toStdString();
+  }
+}
+
 // Every switch of the editor's panels, on and then off again, gives back the
 // product as it was: no draft to name when leaving or quitting.
 TEST_F(ProductModifiersPanelTest, EverySwitchTurnedOnAndOffAgainLeavesNoDraft) {
