@@ -721,7 +721,8 @@ void ScreenSession::openDialog(const QString& name, const QStringList& arguments
       return quelva::Product::fromJson(quelva::Json(record));
     };
     if (settingsDialogNames().contains(name)) {
-      openSettingsDialog(root, p.platform, name, store.id);
+      const std::function<bool()> ready = openSettingsDialog(root, p.platform, *p.stores, name, store.id);
+      if (!p.settle.runUntil(ready, p.deadline())) throw SessionFailure(("the view " + name + " did not settle").toStdString());
     } else if (integrationDialogNames().contains(name)) {
       openIntegrationDialog(root, *p.stores, name);
     } else if (uploaderDialogNames().contains(name)) {

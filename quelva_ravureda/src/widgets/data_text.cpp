@@ -227,7 +227,11 @@ void alignAtStart(QLabel& label) {
 // side the caller chose since (centred, say) stays.
 class StartEdgeKeeper final : public QObject {
  public:
-  using QObject::QObject;
+  explicit StartEdgeKeeper(QLabel* label) : QObject(label) { setObjectName(kName); }
+
+  // Known by its name: a class without its own meta-object would match any
+  // child of the label (the binding of its texts, say) in a typed search.
+  static constexpr const char* kName = "startEdgeKeeper";
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -243,7 +247,7 @@ class StartEdgeKeeper final : public QObject {
 
 void placeDataTextAtStart(QLabel& label) {
   alignAtStart(label);
-  if (!label.findChild<StartEdgeKeeper*>(QString(), Qt::FindDirectChildrenOnly))
+  if (!label.findChild<QObject*>(QString::fromLatin1(StartEdgeKeeper::kName), Qt::FindDirectChildrenOnly))
     label.installEventFilter(new StartEdgeKeeper(&label));
 }
 

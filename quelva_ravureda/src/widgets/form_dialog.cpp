@@ -112,14 +112,16 @@ bool FormTextField::check() {
   return !ownMessage_.has_value();
 }
 
-FormTextField::FormTextField(FormKey& key, const QString& label, QString field, Validator validator, QWidget* parent)
+FormTextField::FormTextField(FormKey& key, FormText label, QString field, Validator validator, QWidget* parent)
     : QWidget(parent),
       key_(key),
       field_(std::move(field)),
       validator_(std::move(validator)),
       edit_(new QLineEdit),
-      caption_(new QLabel(label)),
+      label_(std::move(label)),
+      caption_(new QLabel),
       message_(new QLabel) {
+  bindTexts(caption_, [this] { caption_->setText(label_.text()); });
   setObjectName(QStringLiteral("formField_") + field_);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -183,7 +185,10 @@ void FormTextField::makeSecret() {
   show();
 }
 
-void FormTextField::setLabel(const QString& label) { caption_->setText(label); }
+void FormTextField::setLabel(FormText label) {
+  label_ = std::move(label);
+  caption_->setText(label_.text());
+}
 
 QString FormTextField::label() const { return caption_->text(); }
 

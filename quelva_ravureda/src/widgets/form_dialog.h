@@ -87,18 +87,20 @@ class FormKey final : public QObject {
 };
 
 // A labelled line edit with its message line: the validator's message after
-// a submit, else the server's message for `field`.
+// a submit, else the server's message for `field`. A caption given as a
+// FormText that words itself is worded again on every change of language;
+// what the merchant typed stays.
 class FormTextField final : public QWidget {
   Q_OBJECT
 
  public:
   using Validator = std::function<std::optional<QString>(const QString& text)>;
-  FormTextField(FormKey& key, const QString& label, QString field, Validator validator = {}, QWidget* parent = nullptr);
+  FormTextField(FormKey& key, FormText label, QString field, Validator validator = {}, QWidget* parent = nullptr);
 
   [[nodiscard]] QLineEdit* edit() const { return edit_; }
   [[nodiscard]] QString text() const { return edit_->text(); }
-  // The caption over the field, for a form that follows a change of language.
-  void setLabel(const QString& label);
+  // The caption over the field, in place of the one it was made with.
+  void setLabel(FormText label);
   [[nodiscard]] QString label() const;
   // The message shown under the field; empty when none.
   [[nodiscard]] QString message() const;
@@ -120,6 +122,7 @@ class FormTextField final : public QWidget {
   QString field_;
   Validator validator_;
   QLineEdit* edit_;
+  FormText label_;
   QLabel* caption_;
   QLabel* message_;
   QHBoxLayout* row_ = nullptr;

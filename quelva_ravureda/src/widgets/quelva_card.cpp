@@ -166,27 +166,31 @@ QuBadge::QuBadge(const QString& label, const QColor& color, QWidget* parent) : Q
   });
 }
 
-Flag::Flag(const std::optional<QString>& label, QWidget* parent) : QLabel(parent) {
+Flag::Flag(const std::optional<QString>& label, QWidget* parent)
+    : Flag(label ? std::function<QString()>() : [] {
+        return LocaleSettings::instance().currentTranslations().app().general().empty();
+      }, parent) {
+  if (label) setText(*label);
+}
+
+Flag::Flag(std::function<QString()> word, QWidget* parent) : QLabel(parent) {
   setObjectName(QStringLiteral("flag"));
   setTextFormat(Qt::PlainText);
-  if (label) {
-    setText(*label);
-  } else {
-    bindTexts(this, [this] { setText(LocaleSettings::instance().currentTranslations().app().general().empty()); });
-  }
-  const auto style = [this] {
-    const UiScale& scale = UiScale::instance();
-    const Theme& theme = currentTheme();
-    TextStyle text = theme.textTheme.labelSmall;
-    text.size = 11;
-    setFont(scale.font(text));
-    setStyleSheet(QStringLiteral("QLabel#flag { color: %1; background: %2; border-radius: %3px; padding: 0 %4px; }")
-                      .arg(cssColor(theme.colorScheme.onPrimary), cssColor(theme.colorScheme.primary))
-                      .arg(scale.px(8))
-                      .arg(scale.px(8)));
-  };
-  UiScale::instance().bind(this, style);
-  onThemeChanged(this, style);
+  if (word) bindTexts(this, [this, word = std::move(word)] { setText(word()); });
+  UiScale::instance().bind(this, [this] { style(); });
+  onThemeChanged(this, [this] { style(); });
+}
+
+void Flag::style() {
+  const UiScale& scale = UiScale::instance();
+  const Theme& theme = currentTheme();
+  TextStyle text = theme.textTheme.labelSmall;
+  text.size = 11;
+  setFont(scale.font(text));
+  setStyleSheet(QStringLiteral("QLabel#flag { color: %1; background: %2; border-radius: %3px; padding: 0 %4px; }")
+                    .arg(cssColor(theme.colorScheme.onPrimary), cssColor(theme.colorScheme.primary))
+                    .arg(scale.px(8))
+                    .arg(scale.px(8)));
 }
 
 QWidget* textOrFlag(const std::optional<QString>& text, const std::optional<QString>& flagLabel) {

@@ -93,11 +93,17 @@ class QuBadge final : public QLabel {
 };
 
 // The small badge on the primary colour; "Empty" of the current language
-// when no label is given.
+// when no label is given. A label given as a function is worded again on
+// every change of language (bindTexts); a Flag's text is set only here, so
+// that its own binding never words it over a caller's.
 class Flag final : public QLabel {
   Q_OBJECT
  public:
   explicit Flag(const std::optional<QString>& label = std::nullopt, QWidget* parent = nullptr);
+  explicit Flag(std::function<QString()> word, QWidget* parent = nullptr);
+
+ private:
+  void style();
 };
 
 // The text when it is given and not empty, shown as text from data (DataLabel),

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/widgets/toggle_controls.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -148,6 +149,13 @@ QWidget* labelledToggleSwitch(ToggleSwitch* toggle, const QString& label) {
   line->setSpacing(UiScale::instance().px(8));
   line->addWidget(toggle, 0, Qt::AlignVCenter);
   line->addWidget(new ToggleSwitchLabel(label, toggle), 0, Qt::AlignVCenter);
+  return row;
+}
+
+QWidget* labelledToggleSwitch(ToggleSwitch* toggle, std::function<QString()> label) {
+  QWidget* row = labelledToggleSwitch(toggle, QString());
+  auto* text = row->findChild<ToggleSwitchLabel*>();
+  bindTexts(text, [text, label = std::move(label)] { text->setText(label()); });
   return row;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 
+#include <functional>
 #include <optional>
 
 namespace ravureda {
@@ -46,6 +47,8 @@ class FilterChip final : public QAbstractButton {
 };
 
 // A switch with its label 8 after it; a press on the label turns the switch.
+// A label given as a function is worded again on every change of language.
 [[nodiscard]] QWidget* labelledToggleSwitch(ToggleSwitch* toggle, const QString& label);
+[[nodiscard]] QWidget* labelledToggleSwitch(ToggleSwitch* toggle, std::function<QString()> label);
 
 }  // namespace ravureda

@@ -309,6 +309,24 @@ TEST(DataText, ALabelOfOneTextSitsAtTheInterfacesStart) {
   }
 }
 
+// A plain label set at the start side moves with the direction even when it
+// already held a child object (the binding of its texts) when it was set:
+// the keeper was taken for present and never installed.
+TEST(DataText, ALabelSetAtTheStartWithAChildAlreadyFollowsTheDirection) {
+  QWidget box;
+  box.setLayoutDirection(Qt::LeftToRight);
+  auto* column = new QHBoxLayout(&box);
+  auto* label = new QLabel(QStringLiteral("Prix"));
+  new QObject(label);
+  placeDataTextAtStart(*label);
+  column->addWidget(label);
+  EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft | Qt::AlignAbsolute);
+  box.setLayoutDirection(Qt::RightToLeft);
+  EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight | Qt::AlignAbsolute);
+  box.setLayoutDirection(Qt::LeftToRight);
+  EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft | Qt::AlignAbsolute);
+}
+
 // A label given the width it asks for shows its whole text: fractional glyph
 // advances of a bold face made the cut measure a text wider than the width
 // asked for, so a store name was cut with room to spare.

@@ -211,8 +211,9 @@ TEST_F(FormDialogTest, ALongTitleIsShownWhole) {
 }
 
 // The shell's own texts follow a change of language, in the card and in the
-// full-screen app bar: a title worded from the tables, Cancel, Save and the
-// draft's line on quitting. A fixed title stays as given.
+// full-screen app bar: a title worded from the tables, Cancel, Save, the
+// draft's line on quitting and a field's caption worded from the tables. A
+// fixed title or caption stays as given; what was typed stays.
 TEST_F(FormDialogTest, ItsOwnTextsFollowAChangeOfLanguageAndAFixedTitleStays) {
   const auto switchTo = [](AppLocale locale) {
     test_support::runTask(LocaleSettings::instance().setLocale(locale));
@@ -231,7 +232,14 @@ TEST_F(FormDialogTest, ItsOwnTextsFollowAChangeOfLanguageAndAFixedTitleStays) {
         options.form.title = [] { return LocaleSettings::instance().currentTranslations().app().general().save(); };
       else
         options.form.title = QStringLiteral("Atlas Ads");
-      options.form.builder = nameAndEmailFields;
+      // A field captioned from the tables beside the fixed captions.
+      options.form.builder = [](FormKey& key) {
+        QWidget* fields = nameAndEmailFields(key);
+        fields->layout()->addWidget(new FormTextField(
+            key, [] { return LocaleSettings::instance().currentTranslations().app().general().optional(); },
+            QStringLiteral("note")));
+        return fields;
+      };
       options.form.onSubmit = slowSubmit(1);
       QPointer<FormDialog> dialog = new FormDialog(&screen.window, std::move(options));
       dialog->show();
@@ -249,6 +257,8 @@ TEST_F(FormDialogTest, ItsOwnTextsFollowAChangeOfLanguageAndAFixedTitleStays) {
       EXPECT_EQ(OpenDrafts::instance().lost().size(), 1);
       EXPECT_TRUE(OpenDrafts::instance().lost().value(0).contains(title)) << OpenDrafts::instance().lost().value(0).toStdString();
       EXPECT_EQ(field(dialog, "name")->text(), QStringLiteral("Amina"));
+      EXPECT_EQ(field(dialog, "name")->label(), QStringLiteral("Name"));
+      EXPECT_EQ(field(dialog, "note")->label(), general().optional());
       dialog->dismiss();
     }
   }

@@ -45,6 +45,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ravureda {
@@ -83,7 +84,16 @@ class ProductModifiersPanelTest : public test_support_product::ProductEditorView
  protected:
   void TearDown() override {
     panel = nullptr;
+    if (localeBefore) useLocale(*localeBefore);
     ProductEditorViewFixture::TearDown();
+  }
+  // Switches the program's language as the settings do; the one the test
+  // started in comes back when it ends.
+  void useLocale(AppLocale locale) {
+    if (!localeBefore) localeBefore = LocaleSettings::instance().currentLocale();
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+    test_support::drainEvents();
   }
   void configure(ProductEditorSession& session) override { session.modifiers.addonPhotos = &photos; }
   // The editor with its modifiers panel open.
@@ -157,6 +167,7 @@ class ProductModifiersPanelTest : public test_support_product::ProductEditorView
 
   ModifiersTestPhotos photos;
   ModifiersPanel* panel = nullptr;
+  std::optional<AppLocale> localeBefore;
 };
 
 TEST_F(ProductModifiersPanelTest, TheVariantsSwitchAsksBeforeDroppingTheTreeAndStartsAnEmptyOne) {
@@ -491,11 +502,6 @@ TEST_F(ProductModifiersPanelTest, ASavedProductsAddonPhotosGoToItsOwnFolderAndCa
 // at least its label's width, beside the picture while the row has room and
 // under it, clear of it, once it has not.
 TEST_F(ProductModifiersPanelTest, TheAddonPhotoButtonKeepsItsWholeLabelAsTheWindowNarrows) {
-  const AppLocale before = LocaleSettings::instance().currentLocale();
-  const auto useLocale = [](AppLocale locale) {
-    test_support::runTask(LocaleSettings::instance().setLocale(locale));
-    applyLocaleToApplication(locale);
-  };
   useLocale(AppLocale::fr);
   // Opened in a telephone's window: the form is a sheet as wide as the window.
   window.resize(420, 900);
@@ -515,7 +521,44 @@ TEST_F(ProductModifiersPanelTest, TheAddonPhotoButtonKeepsItsWholeLabelAsTheWind
     const QRect photoBox(photo->mapTo(form, QPoint()), photo->size());
     EXPECT_FALSE(pickBox.intersects(photoBox)) << width;
   }
-  useLocale(before);
+}
+
+// The forms' texts are worded when drawn: a switch of language under an open
+// form words its captions, hints, header and buttons again, the captions on
+// the new reading side, and what the merchant typed stays.
+TEST_F(ProductModifiersPanelTest, AnOpenOfferFormFollowsALanguageSwitchAndKeepsWhatWasTyped) {
+  useLocale(AppLocale::fr);
+  open(std::nullopt);
+  ModifierListPanel* offers = panel->offersPanel();
+  press(offers->header()->switchButton());
+  settle();
+  press(offers->emptyAddButton());
+  auto* form = openForm<OfferFormPanel>();
+  ASSERT_TRUE(form);
+  form->titleField()->edit()->setFocus();
+  QTest::keyClicks(form->titleField()->edit(), QStringLiteral("Deux pieces"));
+  QTest::keyClicks(form->priceField()->edit(), QStringLiteral("1200"));
+
+  useLocale(AppLocale::ar);
+  const auto& texts = modifiersTestTexts();
+  const auto& words = texts.merchantStoreProductsCreateView().offers();
+  EXPECT_EQ(form->titleField()->text(), QStringLiteral("Deux pieces"));
+  EXPECT_EQ(form->priceField()->text(), QStringLiteral("1200"));
+  EXPECT_EQ(form->titleField()->label(), words.offerTitle());
+  EXPECT_EQ(form->priceField()->label(), words.offerPrice());
+  EXPECT_EQ(form->headerTitle()->text(), words.newOffer());
+  EXPECT_EQ(form->shell().submitButton()->text(), texts.app().general().add());
+  EXPECT_EQ(form->newCodeButton()->text(), texts.app().general().badges().new_());
+  QStringList helps;
+  for (const QLabel* help : form->findChildren<QLabel*>(QStringLiteral("modifierFieldHelp"))) helps.append(help->text());
+  EXPECT_TRUE(helps.contains(words.shownCustomer())) << helps.join(u'|').toStdString();
+  // Each caption stands at the right, where an Arabic form starts its lines.
+  for (FormTextField* field : {form->titleField(), form->priceField(), form->maxQuantityField()}) {
+    for (const QLabel* caption : field->findChildren<QLabel*>())
+      if (caption->text() == field->label())
+        EXPECT_EQ(caption->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight | Qt::AlignAbsolute)
+            << field->label().toStdString();
+  }
 }
 
 // Every switch of the editor's panels, on and then off again, gives back the

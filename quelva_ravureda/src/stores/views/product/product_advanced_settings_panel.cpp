@@ -126,7 +126,8 @@ ProductAdvancedSettingsPanel::ProductAdvancedSettingsPanel(ProductEditorBloc& ed
   integrationsTexts->addWidget(integrationsTitle);
   integrationsTexts->addWidget(summary_);
   integrationsRow->addLayout(integrationsTexts, 1);
-  auto* optional = new Flag;
+  const auto optionalWord = [] { return advancedSettingsTexts().app().general().optional(); };
+  auto* optional = new Flag(optionalWord);
   integrationsRow->addWidget(optional, 0, Qt::AlignVCenter);
   auto* chevron = new QLabel;
   integrationsRow->addWidget(chevron, 0, Qt::AlignVCenter);
@@ -235,7 +236,7 @@ ProductAdvancedSettingsPanel::ProductAdvancedSettingsPanel(ProductEditorBloc& ed
   column->addWidget(inventory);
 
   // 5. Statuses, by the values' own names in every language.
-  auto* statusesFlag = new Flag;
+  auto* statusesFlag = new Flag(optionalWord);
   auto* statuses = new ProductCollapsibleCard(LineIcon::label, statusesFlag);
   statuses->setObjectName(QStringLiteral("advancedStatusesCard"));
   cards_.append(statuses);
@@ -279,14 +280,12 @@ ProductAdvancedSettingsPanel::ProductAdvancedSettingsPanel(ProductEditorBloc& ed
     descriptive->setTitle(app.products().sections().descriptiveData().descriptiveData());
     descriptive->setSubtitle(app.products().fields().title().label());
     integrationsTitle->setText(app.dashboard().sections().integrations().integrations());
-    optional->setText(app.general().optional());
     templateCard->setTitle(editorTexts.sections().customTemplate());
     hint->setText(editorTexts.fixedTexts().customTemplateHint());
     edit_->setText(app.general().edit());
     reset_->setText(texts.templateEditor().reset());
     inventory->setTitle(app.products().sections().inventoryAndAccount().inventoryAccount());
     statuses->setTitle(editorTexts.fixedTexts().statuses());
-    statusesFlag->setText(app.general().optional());
     statusCaption->setText(app.products().fields().status().label());
     typeCaption->setText(app.products().fields().type().label());
     showReadingChevron(chevron, ReadingWay::ahead, currentTheme().roles.mutedText, 18);

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/stores/views/product/product_modifier_forms.h"
 
 #include "quelva/files/file_object.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
@@ -24,7 +25,6 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -44,6 +44,10 @@ constexpr double kModifierFormWidth = 420;
 constexpr int kAddonPhotoHeight = 120;
 
 const Translations& modifierFormTexts() { return LocaleSettings::instance().currentTranslations(); }
+const auto& modifierEditorTexts() { return modifierFormTexts().merchantStoreProductsCreateView(); }
+const auto& offerTexts() { return modifierEditorTexts().offers(); }
+const auto& addonTexts() { return modifierEditorTexts().addons(); }
+const auto& modifierFixedTexts() { return modifierEditorTexts().fixedTexts(); }
 
 class LibraryAddonPhotoOpener final : public AddonPhotoOpener {
  public:
@@ -114,18 +118,17 @@ void digitsOnlyModifierField(QLineEdit* edit) {
 }
 
 // A caption at the reading start of the layout whatever the direction of its
-// own text: the fixed Arabic captions stay on the left in an English form.
-void modifierStartAligned(QLabel* label) {
-  label->setAlignment(startSide(QGuiApplication::layoutDirection()) | Qt::AlignVCenter);
-}
+// own text, on the new side after a change of language.
+void modifierStartAligned(QLabel* label) { placeDataTextAtStart(*label); }
 
-FormTextField* modifierField(FormKey& key, const QString& label, const QString& name, QList<FieldCheck> checks,
+FormTextField* modifierField(FormKey& key, FormText label, const QString& name, QList<FieldCheck> checks,
                              const QString& text) {
-  auto* field = new FormTextField(key, label, name, checks.isEmpty() ? FormTextField::Validator{}
-                                                                     : fieldValidator(std::move(checks)));
+  const QString shown = label.text();
+  auto* field = new FormTextField(key, std::move(label), name, checks.isEmpty() ? FormTextField::Validator{}
+                                                                                : fieldValidator(std::move(checks)));
   field->edit()->setText(text);
   for (QLabel* caption : field->findChildren<QLabel*>())
-    if (caption->text() == label) modifierStartAligned(caption);
+    if (caption->text() == shown) modifierStartAligned(caption);
   return field;
 }
 
@@ -142,8 +145,7 @@ void markModifierFieldErrors(FormKey& key, QList<FormTextField*> fields) {
 }
 
 // The tinted band at the top: the icon, the title and the line below it.
-QWidget* modifierFormHeader(const Theme& theme, LineIcon icon, const QString& title, const QString& line,
-                            QLabel** titleLabel) {
+QWidget* modifierFormHeader(const Theme& theme, LineIcon icon, FormText title, FormText line, QLabel** titleLabel) {
   const UiScale& scale = UiScale::instance();
   auto* band = new QFrame;
   band->setObjectName(QStringLiteral("modifierFormHeader"));
@@ -165,14 +167,18 @@ QWidget* modifierFormHeader(const Theme& theme, LineIcon icon, const QString& ti
   row->addWidget(tile);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(scale.px(2));
-  auto* heading = new QLabel(title);
+  auto* heading = new QLabel;
   heading->setObjectName(QStringLiteral("modifierFormTitle"));
   heading->setTextFormat(Qt::PlainText);
   TextStyle headingStyle = theme.textTheme.titleMedium;
   headingStyle.weight = 700;
   heading->setFont(scale.font(headingStyle));
-  auto* below = new QLabel(line);
+  auto* below = new QLabel;
   below->setTextFormat(Qt::PlainText);
+  bindTexts(band, [heading, below, title = std::move(title), line = std::move(line)] {
+    heading->setText(title.text());
+    below->setText(line.text());
+  });
   below->setFont(scale.font(theme.textTheme.bodySmall));
   below->setStyleSheet(QStringLiteral("color: %1;").arg(
       cssColor(theme.readable(theme.roles.mutedText, withOpacity(theme.colorScheme.primaryContainer, 60)))));
@@ -206,8 +212,8 @@ FormShell* modifierFormShell(bool editing, std::function<QWidget*(FormKey&)> bui
   options.showHeader = false;
   options.builder = std::move(builder);
   options.onSubmit = [] { return modifierFormAccepted(); };
-  const auto& general = modifierFormTexts().app().general();
-  options.submitLabel = editing ? general.save() : general.add();
+  options.submitLabel = editing ? FormText([] { return modifierFormTexts().app().general().save(); })
+                                 : FormText([] { return modifierFormTexts().app().general().add(); });
   return embeddedForm(std::move(options));
 }
 
@@ -260,7 +266,7 @@ AddonPhotoOpener& mediaLibraryAddonPhotoOpener() {
   return opener;
 }
 
-QFrame* addonSectionCard(const Theme& theme, LineIcon icon, const QString& title, const QList<QWidget*>& children) {
+QFrame* addonSectionCard(const Theme& theme, LineIcon icon, FormText title, const QList<QWidget*>& children) {
   const UiScale& scale = UiScale::instance();
   auto* card = new QFrame;
   card->setObjectName(QStringLiteral("addonSectionCard"));
@@ -282,7 +288,8 @@ QFrame* addonSectionCard(const Theme& theme, LineIcon icon, const QString& title
   tileLayout->setContentsMargins(0, 0, 0, 0);
   tileLayout->addWidget(new LineIconWidget(icon, theme.colorScheme.primary, scale.px(18)), 0, Qt::AlignCenter);
   header->addWidget(tile);
-  auto* heading = new QLabel(title);
+  auto* heading = new QLabel;
+  bindTexts(heading, [heading, title = std::move(title)] { heading->setText(title.text()); });
   heading->setTextFormat(Qt::PlainText);
   QFont bold = scale.font(theme.textTheme.titleSmall);
   bold.setBold(true);
@@ -312,7 +319,8 @@ void addonInputDecoration(const Theme& theme, FormTextField* field, const AddonI
   auto* row = new QHBoxLayout(footer);
   row->setContentsMargins(scale.px(4), 0, scale.px(4), 0);
   const QString muted = QStringLiteral("color: %1;").arg(cssColor(theme.roles.mutedText));
-  auto* help = new QLabel(decoration.helpText);
+  auto* help = new QLabel;
+  bindTexts(help, [help, text = decoration.helpText] { help->setText(text.text()); });
   help->setObjectName(QStringLiteral("modifierFieldHelp"));
   help->setTextFormat(Qt::PlainText);
   help->setWordWrap(true);
@@ -363,9 +371,6 @@ OfferFormPanel::OfferFormPanel(std::optional<quelva::ProductOffer> offer, QStrin
 QWidget* OfferFormPanel::buildFields(FormKey& key) {
   const Theme& theme = currentTheme();
   const UiScale& scale = UiScale::instance();
-  const Translations& texts = modifierFormTexts();
-  const auto& offers = texts.merchantStoreProductsCreateView().offers();
-  const auto& fixed = texts.merchantStoreProductsCreateView().fixedTexts();
   const OfferFormFields initial = offerFormFields(offer_, newOfferCode());
   if (!openedWith_) openedWith_ = initial;
   const bool editing = offer_.has_value();
@@ -374,19 +379,20 @@ QWidget* OfferFormPanel::buildFields(FormKey& key) {
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(scale.px(14));
-  column->addWidget(modifierFormHeader(theme, LineIcon::label, editing ? offers.editOffer() : offers.newOffer(),
-                                       editing ? offers.updateSave() : offers.codeTitlePrice(), &headerTitle_));
+  column->addWidget(modifierFormHeader(
+      theme, LineIcon::label, [editing] { return editing ? offerTexts().editOffer() : offerTexts().newOffer(); },
+      [editing] { return editing ? offerTexts().updateSave() : offerTexts().codeTitlePrice(); }, &headerTitle_));
 
   // The code in a bordered box with the button that draws a new one.
-  code_ = modifierField(key, offers.offerCode(), QStringLiteral("code"), offerCodeChecks(), initial.code);
-  code_->edit()->setPlaceholderText(fixed.offerCodeHint());
+  code_ = modifierField(key, [] { return offerTexts().offerCode(); }, QStringLiteral("code"), offerCodeChecks(),
+                        initial.code);
   code_->edit()->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; }"));
   QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   mono.setPixelSize(scale.px(15));
   mono.setWeight(QFont::DemiBold);
   mono.setLetterSpacing(QFont::AbsoluteSpacing, 2);
   code_->edit()->setFont(mono);
-  newCode_ = new QPushButton(texts.app().general().badges().new_());
+  newCode_ = new QPushButton;
   newCode_->setObjectName(QStringLiteral("offerNewCodeButton"));
   setThemeRole(newCode_, ThemeRole::outlinedButton);
   newCode_->setIcon(lineIcon(LineIcon::refresh, theme.colorScheme.primary, scale.px(16)));
@@ -401,25 +407,30 @@ QWidget* OfferFormPanel::buildFields(FormKey& key) {
   codeRow->addWidget(code_, 1);
   codeRow->addWidget(newCode_, 0, Qt::AlignVCenter);
 
-  title_ = modifierField(key, offers.offerTitle(), QStringLiteral("title"), offerTitleChecks(), initial.title);
+  title_ = modifierField(key, [] { return offerTexts().offerTitle(); }, QStringLiteral("title"), offerTitleChecks(),
+                         initial.title);
   limitModifierTyping(title_->edit(), 100);
-  addonInputDecoration(theme, title_, {LineIcon::title, 100, offers.shownCustomer(), {}});
-  subtitle_ = modifierField(key, offers.offerDescriptionOptional(), QStringLiteral("subtitle"),
+  addonInputDecoration(theme, title_, {LineIcon::title, 100, [] { return offerTexts().shownCustomer(); }, {}});
+  subtitle_ = modifierField(key, [] { return offerTexts().offerDescriptionOptional(); }, QStringLiteral("subtitle"),
                             modifierSubtitleChecks(), initial.subtitle);
   limitModifierTyping(subtitle_->edit(), 200);
   addonInputDecoration(theme, subtitle_, {LineIcon::textFields, 200, {}, {}});
-  column->addWidget(addonSectionCard(theme, LineIcon::label, offers.offerInfo(), {codeBox, title_, subtitle_}));
+  column->addWidget(addonSectionCard(theme, LineIcon::label, [] { return offerTexts().offerInfo(); },
+                                     {codeBox, title_, subtitle_}));
 
-  price_ = modifierField(key, offers.offerPrice(), QStringLiteral("price"), offerPriceChecks(), initial.price);
+  price_ = modifierField(key, [] { return offerTexts().offerPrice(); }, QStringLiteral("price"), offerPriceChecks(),
+                         initial.price);
   price_->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   filterModifierPriceTyping(price_->edit());
-  addonInputDecoration(theme, price_, {LineIcon::payments, std::nullopt, fixed.offerPriceHelp(), currencySymbol_});
-  minQuantity_ = modifierField(key, fixed.minimumQuantity(), QStringLiteral("minQuantity"), offerMinQuantityChecks(),
-                               initial.minQuantity);
+  addonInputDecoration(theme, price_,
+                       {LineIcon::payments, std::nullopt, [] { return modifierFixedTexts().offerPriceHelp(); },
+                        currencySymbol_});
+  minQuantity_ = modifierField(key, [] { return modifierFixedTexts().minimumQuantity(); },
+                               QStringLiteral("minQuantity"), offerMinQuantityChecks(), initial.minQuantity);
   digitsOnlyModifierField(minQuantity_->edit());
   addonInputDecoration(theme, minQuantity_, {LineIcon::arrowUp, std::nullopt, {}, {}});
   QPointer<FormTextField> minimum(minQuantity_);
-  maxQuantity_ = modifierField(key, fixed.maximumQuantity(), QStringLiteral("maxQuantity"),
+  maxQuantity_ = modifierField(key, [] { return modifierFixedTexts().maximumQuantity(); }, QStringLiteral("maxQuantity"),
                                modifierMaximumChecks([minimum] { return minimum ? minimum->text() : QString(); }),
                                initial.maxQuantity);
   digitsOnlyModifierField(maxQuantity_->edit());
@@ -434,12 +445,12 @@ QWidget* OfferFormPanel::buildFields(FormKey& key) {
   tileRow->addWidget(new LineIconWidget(LineIcon::box, theme.colorScheme.primary, scale.px(22)));
   auto* tileTexts = new QVBoxLayout;
   tileTexts->setSpacing(0);
-  auto* tileTitle = new QLabel(offers.freeDelivery());
+  auto* tileTitle = new QLabel;
   tileTitle->setTextFormat(Qt::PlainText);
   QFont semibold = tileTitle->font();
   semibold.setWeight(QFont::DemiBold);
   tileTitle->setFont(semibold);
-  auto* tileLine = new QLabel(offers.enableFreeDeliveryOffer());
+  auto* tileLine = new QLabel;
   tileLine->setTextFormat(Qt::PlainText);
   tileLine->setWordWrap(true);
   tileLine->setFont(scale.font(theme.textTheme.bodySmall));
@@ -449,7 +460,6 @@ QWidget* OfferFormPanel::buildFields(FormKey& key) {
   tileRow->addLayout(tileTexts, 1);
   freeShipping_ = new QCheckBox;
   freeShipping_->setObjectName(QStringLiteral("offerFreeShippingSwitch"));
-  freeShipping_->setAccessibleName(offers.freeDelivery());
   freeShipping_->setChecked(initial.freeShipping);
   tileRow->addWidget(freeShipping_);
   const auto tint = [tile, theme](bool on) {
@@ -465,9 +475,17 @@ QWidget* OfferFormPanel::buildFields(FormKey& key) {
   tile->setCursor(Qt::PointingHandCursor);
   freeShippingTile_ = tile;
 
-  column->addWidget(addonSectionCard(theme, LineIcon::payments, offers.priceTerms(),
+  column->addWidget(addonSectionCard(theme, LineIcon::payments, [] { return offerTexts().priceTerms(); },
                                      {price_, modifierFieldRow({minQuantity_, maxQuantity_}), tile}));
   markModifierFieldErrors(key, {code_, title_, subtitle_, price_, minQuantity_, maxQuantity_});
+  // The form's own words beside its fields' captions; what is typed stays.
+  bindTexts(body, [this, tileTitle, tileLine] {
+    code_->edit()->setPlaceholderText(modifierFixedTexts().offerCodeHint());
+    newCode_->setText(modifierFormTexts().app().general().badges().new_());
+    tileTitle->setText(offerTexts().freeDelivery());
+    tileLine->setText(offerTexts().enableFreeDeliveryOffer());
+    freeShipping_->setAccessibleName(offerTexts().freeDelivery());
+  });
   return body;
 }
 
@@ -525,9 +543,6 @@ AddonFormPanel::AddonFormPanel(std::optional<quelva::ProductAddon> addon, QStrin
 QWidget* AddonFormPanel::buildFields(FormKey& key) {
   const Theme& theme = currentTheme();
   const UiScale& scale = UiScale::instance();
-  const Translations& texts = modifierFormTexts();
-  const auto& addons = texts.merchantStoreProductsCreateView().addons();
-  const auto& fixed = texts.merchantStoreProductsCreateView().fixedTexts();
   const AddonFormFields initial = addonFormFields(addon_);
   if (!openedWith_) openedWith_ = initial;
   const bool editing = addon_.has_value();
@@ -536,16 +551,19 @@ QWidget* AddonFormPanel::buildFields(FormKey& key) {
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(scale.px(14));
-  column->addWidget(modifierFormHeader(theme, LineIcon::shoppingBag, editing ? addons.editAddon() : addons.addNew(),
-                                       editing ? fixed.addonUpdateSave() : fixed.addonPhotoTitlePrice(),
-                                       &headerTitle_));
+  column->addWidget(modifierFormHeader(
+      theme, LineIcon::shoppingBag, [editing] { return editing ? addonTexts().editAddon() : addonTexts().addNew(); },
+      [editing] {
+        return editing ? modifierFixedTexts().addonUpdateSave() : modifierFixedTexts().addonPhotoTitlePrice();
+      },
+      &headerTitle_));
 
   // The photo: its picture (or an empty square) and the two actions.
   auto* image = new QWidget;
   image->setObjectName(QStringLiteral("addonImageField"));
   auto* imageColumn = new QVBoxLayout(image);
   imageColumn->setContentsMargins(0, 0, 0, 0);
-  auto* imageLabel = new QLabel(addons.addonImage());
+  auto* imageLabel = new QLabel;
   imageLabel->setTextFormat(Qt::PlainText);
   imageColumn->addWidget(imageLabel);
   // The picture and its actions side by side, or the actions under the
@@ -559,12 +577,12 @@ QWidget* AddonFormPanel::buildFields(FormKey& key) {
   auto* actionsBox = new QWidget;
   auto* actions = new QVBoxLayout(actionsBox);
   actions->setContentsMargins(0, 0, 0, 0);
-  pickPhoto_ = new QPushButton(addons.addonImage());
+  pickPhoto_ = new QPushButton;
   pickPhoto_->setObjectName(QStringLiteral("addonPickPhoto"));
   setThemeRole(pickPhoto_, ThemeRole::outlinedButton);
   pickPhoto_->setIcon(lineIcon(LineIcon::upload, theme.colorScheme.primary, scale.px(16)));
   connect(pickPhoto_, &QPushButton::clicked, this, [this] { pickPhoto(); });
-  removePhoto_ = new QPushButton(texts.app().general().delete_());
+  removePhoto_ = new QPushButton;
   removePhoto_->setObjectName(QStringLiteral("addonRemovePhoto"));
   setThemeRole(removePhoto_, ThemeRole::textButton);
   removePhoto_->setIcon(lineIcon(LineIcon::trash, theme.colorScheme.error, scale.px(16)));
@@ -579,31 +597,42 @@ QWidget* AddonFormPanel::buildFields(FormKey& key) {
   imageRow->addWidget(actionsBox, 1);
   imageColumn->addLayout(imageRow);
 
-  title_ = modifierField(key, addons.addonTitle(), QStringLiteral("title"), addonTitleChecks(), initial.title);
+  title_ = modifierField(key, [] { return addonTexts().addonTitle(); }, QStringLiteral("title"), addonTitleChecks(),
+                         initial.title);
   limitModifierTyping(title_->edit(), 100);
   addonInputDecoration(theme, title_, {LineIcon::title, 100, {}, {}});
-  subtitle_ = modifierField(key, addons.addonDescription(), QStringLiteral("subtitle"), modifierSubtitleChecks(),
-                            initial.subtitle);
+  subtitle_ = modifierField(key, [] { return addonTexts().addonDescription(); }, QStringLiteral("subtitle"),
+                            modifierSubtitleChecks(), initial.subtitle);
   limitModifierTyping(subtitle_->edit(), 200);
   addonInputDecoration(theme, subtitle_, {LineIcon::textFields, 200, {}, {}});
-  column->addWidget(addonSectionCard(theme, LineIcon::shoppingBag, fixed.addonInfo(), {image, title_, subtitle_}));
+  column->addWidget(addonSectionCard(theme, LineIcon::shoppingBag, [] { return modifierFixedTexts().addonInfo(); },
+                                     {image, title_, subtitle_}));
 
-  price_ = modifierField(key, addons.addonPrice(), QStringLiteral("price"), addonPriceChecks(), initial.price);
+  price_ = modifierField(key, [] { return addonTexts().addonPrice(); }, QStringLiteral("price"), addonPriceChecks(),
+                         initial.price);
   price_->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   filterModifierPriceTyping(price_->edit());
-  addonInputDecoration(theme, price_, {LineIcon::payments, std::nullopt, fixed.addonPriceHelp(), currencySymbol_});
-  stock_ = modifierField(key, addons.stock(), QStringLiteral("stock"), {}, initial.stock);
-  min_ = modifierField(key, addons.minimum(), QStringLiteral("min"), {}, initial.min);
+  addonInputDecoration(theme, price_,
+                       {LineIcon::payments, std::nullopt, [] { return modifierFixedTexts().addonPriceHelp(); },
+                        currencySymbol_});
+  stock_ = modifierField(key, [] { return addonTexts().stock(); }, QStringLiteral("stock"), {}, initial.stock);
+  min_ = modifierField(key, [] { return addonTexts().minimum(); }, QStringLiteral("min"), {}, initial.min);
   QPointer<FormTextField> minimum(min_);
-  max_ = modifierField(key, addons.maximum(), QStringLiteral("max"),
+  max_ = modifierField(key, [] { return addonTexts().maximum(); }, QStringLiteral("max"),
                        modifierMaximumChecks([minimum] { return minimum ? minimum->text() : QString(); }), initial.max);
   for (FormTextField* field : {stock_, min_, max_}) digitsOnlyModifierField(field->edit());
   addonInputDecoration(theme, stock_, {LineIcon::archive, std::nullopt, {}, {}});
   addonInputDecoration(theme, min_, {LineIcon::arrowUp, std::nullopt, {}, {}});
   addonInputDecoration(theme, max_, {LineIcon::unfold, std::nullopt, {}, {}});
-  column->addWidget(addonSectionCard(theme, LineIcon::payments, fixed.addonPriceAndQuantities(),
+  column->addWidget(addonSectionCard(theme, LineIcon::payments,
+                                     [] { return modifierFixedTexts().addonPriceAndQuantities(); },
                                      {price_, modifierFieldRow({stock_, min_, max_})}));
   markModifierFieldErrors(key, {title_, subtitle_, price_, max_});
+  bindTexts(body, [this, imageLabel] {
+    imageLabel->setText(addonTexts().addonImage());
+    pickPhoto_->setText(addonTexts().addonImage());
+    removePhoto_->setText(modifierFormTexts().app().general().delete_());
+  });
   return body;
 }
 

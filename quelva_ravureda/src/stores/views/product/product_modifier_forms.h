@@ -4,9 +4,15 @@
 // checks its fields only when submitted, and hands back a new record; the
 // caller decides what to do with it. Closing the panel any other way hands
 // back nothing and loses what was typed.
+//
+// Every text of the forms is given as a FormText that words itself (the
+// captions, hints, section titles, the header band, the buttons): a change
+// of language words them again in place, and the fields keep what the
+// merchant typed.
 
 #include "quelva/products/product.h"
 #include "quelva_ravureda/src/stores/views/product/product_modifiers.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -25,9 +31,6 @@ class QPushButton;
 
 namespace ravureda {
 
-class FormKey;
-class FormShell;
-class FormTextField;
 enum class LineIcon;
 struct Theme;
 
@@ -49,7 +52,7 @@ class AddonPhotoOpener {
 
 // A section of the forms: a full-width box with a light border, the icon in
 // a small tinted square and the title in bold above `children`.
-[[nodiscard]] QFrame* addonSectionCard(const Theme& theme, LineIcon icon, const QString& title,
+[[nodiscard]] QFrame* addonSectionCard(const Theme& theme, LineIcon icon, FormText title,
                                        const QList<QWidget*>& children);
 // The look of the forms' fields: `icon` before the text, and under the
 // field the help text and the counter ("12/100", refreshed as the merchant
@@ -57,7 +60,7 @@ class AddonPhotoOpener {
 struct AddonInputDecoration {
   LineIcon icon;
   std::optional<int> counterLimit;
-  QString helpText;
+  FormText helpText;
   QString suffix;
 };
 void addonInputDecoration(const Theme& theme, FormTextField* field, const AddonInputDecoration& decoration);

@@ -75,13 +75,10 @@ QWidget* productPanelHeader(LineIcon icon, std::function<QString()> title, bool 
   row->addWidget(label, 1);
   Flag* flag = nullptr;
   if (optionalFlag) {
-    flag = new Flag;
+    flag = new Flag([] { return LocaleSettings::instance().currentTranslations().app().general().optional(); });
     row->addWidget(flag);
   }
-  bindTexts(header, [label, flag, title = std::move(title)] {
-    label->setText(title());
-    if (flag) flag->setText(LocaleSettings::instance().currentTranslations().app().general().optional());
-  });
+  bindTexts(header, [label, title = std::move(title)] { label->setText(title()); });
   return header;
 }
 

@@ -44,6 +44,10 @@ namespace {
 constexpr VariantOptionType kOptionDialogTypes[] = {VariantOptionType::text, VariantOptionType::color,
                                                     VariantOptionType::image};
 
+// Every text of the dialogs is worded when drawn (bindTexts): a change of
+// language words the titles, captions and buttons again; the fields keep
+// what the merchant typed.
+
 // The dialog card: the title, the content (which scrolls when the window is
 // too low to hold it) and the row of actions under it.
 struct VariantDialogColumns {
@@ -155,6 +159,23 @@ class VariantDialogFoldingRow final : public QWidget {
   bool folded_ = false;
 };
 
+// A label of the dialogs worded when drawn: again on every change of
+// language.
+QLabel* variantDialogLabel(std::function<QString()> text) {
+  auto* label = new QLabel;
+  bindTexts(label, [label, text = std::move(text)] { label->setText(text()); });
+  return label;
+}
+
+// The dialogs' Cancel and Save, worded when drawn.
+QPushButton* variantDialogButton(QString (TranslationsAppGeneralAr::*text)() const) {
+  auto* button = new QPushButton;
+  bindTexts(button, [button, text] {
+    button->setText((LocaleSettings::instance().currentTranslations().app().general().*text)());
+  });
+  return button;
+}
+
 // A labelled dense field: the label above the input.
 QWidget* variantDialogField(QLabel* label, QWidget* input) {
   auto* box = new QWidget;
@@ -232,32 +253,32 @@ QCoro::Task<std::optional<Result>> variantDialogAnswer(QPointer<Dialog> dialog,
 VariantSettingsDialog::VariantSettingsDialog(QWidget* context, ProductVariant variant)
     : ModalOverlay(context), variant_(std::move(variant)) {
   setObjectName(QStringLiteral("variantSettingsDialog"));
-  const auto& texts = variantsWizardTexts();
-  const auto& general = LocaleSettings::instance().currentTranslations().app().general();
-  auto* title = new QLabel(texts.variantSettings());
+  auto* title = variantDialogLabel([] { return variantsWizardTexts().variantSettings(); });
   nameDraft(title);
   const VariantDialogColumns columns = variantDialogFrame(this, title, 420);
   QVBoxLayout* column = columns.content;
-  column->addWidget(variantsDialogSectionTitle(texts.basics()));
+  column->addWidget(variantsDialogSectionTitle([] { return variantsWizardTexts().basics(); }));
   name_ = variantsDialogLineEdit(LineIcon::edit);
   name_->setText(variant_.name);
-  name_->setPlaceholderText(texts.variantName());
-  column->addWidget(variantDialogField(new QLabel(texts.variantName()), name_));
+  bindTexts(name_, [this] { name_->setPlaceholderText(variantsWizardTexts().variantName()); });
+  column->addWidget(variantDialogField(variantDialogLabel([] { return variantsWizardTexts().variantName(); }), name_));
   column->addSpacing(UiScale::instance().px(12));
   view_ = new QComboBox;
   const QColor iconColor = currentTheme().roles.mutedText;
   for (ProductVariantView view : {ProductVariantView::list, ProductVariantView::chips, ProductVariantView::dropdown})
     view_->addItem(lineIcon(variantViewIcon(view), iconColor, 16), variantViewLabel(view), int(view));
   view_->setCurrentIndex(int(variant_.view));
-  column->addWidget(variantDialogField(new QLabel(texts.displayMethod()), view_));
+  column->addWidget(
+      variantDialogField(variantDialogLabel([] { return variantsWizardTexts().displayMethod(); }), view_));
   column->addSpacing(UiScale::instance().px(12));
-  column->addWidget(variantsDialogSectionTitle(texts.options()));
+  column->addWidget(variantsDialogSectionTitle([] { return variantsWizardTexts().options(); }));
   required_ = new ToggleSwitch;
   required_->setObjectName(QStringLiteral("variantRequired"));
   required_->setChecked(variant_.required);
-  column->addWidget(labelledToggleSwitch(required_, texts.required()), 0, Qt::AlignLeading);
-  cancel_ = new QPushButton(general.cancel());
-  save_ = new QPushButton(general.save());
+  column->addWidget(labelledToggleSwitch(required_, [] { return variantsWizardTexts().required(); }), 0,
+                    Qt::AlignLeading);
+  cancel_ = variantDialogButton(&TranslationsAppGeneralAr::cancel);
+  save_ = variantDialogButton(&TranslationsAppGeneralAr::save);
   columns.card->addLayout(variantDialogActions(cancel_, save_));
   connect(cancel_, &QPushButton::clicked, this, [this] { dismiss(); });
   connect(save_, &QPushButton::clicked, this, [this] {
@@ -277,26 +298,24 @@ OptionSettingsDialog::OptionSettingsDialog(QWidget* context, ProductVariantOptio
     : ModalOverlay(context), option_(std::move(option)), images_(std::move(images)) {
   setObjectName(QStringLiteral("optionSettingsDialog"));
   draft_ = optionSettingsDraftFrom(option_);
-  const auto& texts = variantsWizardTexts();
-  const auto& general = LocaleSettings::instance().currentTranslations().app().general();
   const Theme& theme = currentTheme();
-  auto* title = new QLabel(texts.optionSettings());
+  auto* title = variantDialogLabel([] { return variantsWizardTexts().optionSettings(); });
   nameDraft(title);
   const VariantDialogColumns columns = variantDialogFrame(this, title, 460);
   QVBoxLayout* column = columns.content;
 
-  column->addWidget(variantsDialogSectionTitle(texts.basics()));
+  column->addWidget(variantsDialogSectionTitle([] { return variantsWizardTexts().basics(); }));
   name_ = variantsDialogLineEdit(LineIcon::edit);
   name_->setText(draft_.name);
-  column->addWidget(variantDialogField(new QLabel(texts.optionName()), name_));
+  column->addWidget(variantDialogField(variantDialogLabel([] { return variantsWizardTexts().optionName(); }), name_));
   connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) { draft_.name = text; });
 
   column->addSpacing(UiScale::instance().px(12));
-  column->addWidget(variantsDialogSectionTitle(texts.optionType()));
+  column->addWidget(variantsDialogSectionTitle([] { return variantsWizardTexts().optionType(); }));
   QList<QWidget*> segments;
   for (VariantOptionType type : kOptionDialogTypes) {
     auto* button = variantsButton(VariantsButtonKind::outlined, variantTypeIcon(type), theme.colorScheme.primary);
-    button->setText(variantTypeName(type));
+    bindTexts(button, [button, type] { button->setText(variantTypeName(type)); });
     button->setCheckable(true);
     // The three share the width; on a card too narrow for their labels they
     // stand one under the other.
@@ -310,11 +329,11 @@ OptionSettingsDialog::OptionSettingsDialog(QWidget* context, ProductVariantOptio
   column->addWidget(segmentRow);
 
   column->addSpacing(UiScale::instance().px(12));
-  column->addWidget(variantsDialogSectionTitle(texts.value()));
+  column->addWidget(variantsDialogSectionTitle([] { return variantsWizardTexts().value(); }));
   editors_ = new QStackedWidget;
   textValue_ = variantsDialogLineEdit(LineIcon::textFields);
   textValue_->setObjectName(QStringLiteral("optionTextValue"));
-  editors_->addWidget(variantDialogField(new QLabel(texts.value()), textValue_));
+  editors_->addWidget(variantDialogField(variantDialogLabel([] { return variantsWizardTexts().value(); }), textValue_));
 
   auto* colorField = new QWidget;
   auto* colorLine = new QHBoxLayout(colorField);
@@ -323,9 +342,10 @@ OptionSettingsDialog::OptionSettingsDialog(QWidget* context, ProductVariantOptio
   colorValue_ = variantsDialogLineEdit(LineIcon::palette);
   colorValue_->setObjectName(QStringLiteral("optionColorValue"));
   selectColor_ = variantsButton(VariantsButtonKind::outlined, LineIcon::palette, theme.colorScheme.primary);
-  selectColor_->setText(texts.select());
+  bindTexts(selectColor_, [this] { selectColor_->setText(variantsWizardTexts().select()); });
   colorLine->addWidget(swatch_, 0, Qt::AlignBottom);
-  colorLine->addWidget(variantDialogField(new QLabel(texts.colorValueDecimal()), colorValue_), 1);
+  colorLine->addWidget(
+      variantDialogField(variantDialogLabel([] { return variantsWizardTexts().colorValueDecimal(); }), colorValue_), 1);
   // Select after the field, or under it at the start side when the row is
   // too narrow for the field's label and the button's.
   auto* colorRow = new VariantDialogFoldingRow({colorField, selectColor_}, {1, 0}, Qt::AlignLeading);
@@ -342,10 +362,13 @@ OptionSettingsDialog::OptionSettingsDialog(QWidget* context, ProductVariantOptio
   imageValue_ = variantsDialogLineEdit(LineIcon::image);
   imageValue_->setObjectName(QStringLiteral("optionImageValue"));
   imageLine->addWidget(imagePreview_, 0, Qt::AlignBottom);
-  imageLine->addWidget(variantDialogField(new QLabel(texts.imageUrl()), imageValue_), 1);
+  imageLine->addWidget(
+      variantDialogField(variantDialogLabel([] { return variantsWizardTexts().imageUrl(); }), imageValue_), 1);
   imageColumn->addLayout(imageLine);
   selectImage_ = variantsButton(VariantsButtonKind::outlined, LineIcon::image, theme.colorScheme.primary);
-  selectImage_->setText(images_.isEmpty() ? texts.noImages() : texts.selectImages());
+  bindTexts(selectImage_, [this] {
+    selectImage_->setText(images_.isEmpty() ? variantsWizardTexts().noImages() : variantsWizardTexts().selectImages());
+  });
   selectImage_->setEnabled(!images_.isEmpty());
   imageColumn->addWidget(selectImage_, 0, Qt::AlignLeft | Qt::AlignAbsolute);
   editors_->addWidget(imageBox);
@@ -364,7 +387,7 @@ OptionSettingsDialog::OptionSettingsDialog(QWidget* context, ProductVariantOptio
   connect(selectImage_, &QPushButton::clicked, this, [this] { selectImage(); });
 
   column->addSpacing(UiScale::instance().px(8));
-  column->addWidget(variantsDialogSectionTitle(texts.pricingStock()));
+  column->addWidget(variantsDialogSectionTitle([] { return variantsWizardTexts().pricingStock(); }));
   auto* numbers = new QGridLayout;
   numbers->setHorizontalSpacing(UiScale::instance().px(12));
   sku_ = variantsDialogLineEdit(LineIcon::qrCode);
@@ -376,10 +399,12 @@ OptionSettingsDialog::OptionSettingsDialog(QWidget* context, ProductVariantOptio
   discount_->setText(draft_.discount);
   quantity_->setText(draft_.quantity);
   for (QLineEdit* number : {price_, discount_, quantity_}) number->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-  numbers->addWidget(variantDialogField(new QLabel(texts.sku()), sku_), 0, 0);
-  numbers->addWidget(variantDialogField(new QLabel(texts.price()), price_), 0, 1);
-  numbers->addWidget(variantDialogField(new QLabel(texts.discount()), discount_), 1, 0);
-  numbers->addWidget(variantDialogField(new QLabel(texts.quantity()), quantity_), 1, 1);
+  numbers->addWidget(variantDialogField(variantDialogLabel([] { return variantsWizardTexts().sku(); }), sku_), 0, 0);
+  numbers->addWidget(variantDialogField(variantDialogLabel([] { return variantsWizardTexts().price(); }), price_), 0, 1);
+  numbers->addWidget(
+      variantDialogField(variantDialogLabel([] { return variantsWizardTexts().discount(); }), discount_), 1, 0);
+  numbers->addWidget(
+      variantDialogField(variantDialogLabel([] { return variantsWizardTexts().quantity(); }), quantity_), 1, 1);
   column->addLayout(numbers);
   connect(sku_, &QLineEdit::textEdited, this, [this](const QString& text) { draft_.sku = text; });
   connect(price_, &QLineEdit::textEdited, this, [this](const QString& text) { draft_.price = text; });
@@ -387,7 +412,7 @@ OptionSettingsDialog::OptionSettingsDialog(QWidget* context, ProductVariantOptio
   connect(quantity_, &QLineEdit::textEdited, this, [this](const QString& text) { draft_.quantity = text; });
 
   column->addSpacing(UiScale::instance().px(8));
-  column->addWidget(variantsDialogSectionTitle(texts.status()));
+  column->addWidget(variantsDialogSectionTitle([] { return variantsWizardTexts().status(); }));
   auto* flags = new QHBoxLayout;
   hidden_ = new ToggleSwitch;
   hidden_->setObjectName(QStringLiteral("optionHidden"));
@@ -395,15 +420,15 @@ OptionSettingsDialog::OptionSettingsDialog(QWidget* context, ProductVariantOptio
   mustSelectChild_ = new ToggleSwitch;
   mustSelectChild_->setObjectName(QStringLiteral("optionMustSelectChild"));
   mustSelectChild_->setChecked(draft_.mustSelectChild);
-  flags->addWidget(labelledToggleSwitch(hidden_, texts.hidden()));
+  flags->addWidget(labelledToggleSwitch(hidden_, [] { return variantsWizardTexts().hidden(); }));
   flags->addStretch(1);
-  flags->addWidget(labelledToggleSwitch(mustSelectChild_, texts.forceBranchSelection()));
+  flags->addWidget(labelledToggleSwitch(mustSelectChild_, [] { return variantsWizardTexts().forceBranchSelection(); }));
   column->addLayout(flags);
   connect(hidden_, &ToggleSwitch::toggled, this, [this](bool on) { draft_.hidden = on; });
   connect(mustSelectChild_, &ToggleSwitch::toggled, this, [this](bool on) { draft_.mustSelectChild = on; });
 
-  cancel_ = new QPushButton(general.cancel());
-  save_ = new QPushButton(general.save());
+  cancel_ = variantDialogButton(&TranslationsAppGeneralAr::cancel);
+  save_ = variantDialogButton(&TranslationsAppGeneralAr::save);
   columns.card->addLayout(variantDialogActions(cancel_, save_));
   connect(cancel_, &QPushButton::clicked, this, [this] { dismiss(); });
   connect(save_, &QPushButton::clicked, this, [this] {
@@ -502,7 +527,7 @@ VariantImagePickerDialog::VariantImagePickerDialog(QWidget* context, const QStri
   setObjectName(QStringLiteral("variantImagePickerDialog"));
   // A picture pressed closes it with that picture at once: nothing is held.
   holdsNoDraft();
-  auto* title = new QLabel(variantsWizardTexts().chooseImage());
+  auto* title = variantDialogLabel([] { return variantsWizardTexts().chooseImage(); });
   const VariantDialogColumns columns = variantDialogFrame(this, title, 520);
   QVBoxLayout* column = columns.content;
   QWidget* grid = variantsImageGrid(
@@ -515,7 +540,7 @@ VariantImagePickerDialog::VariantImagePickerDialog(QWidget* context, const QStri
       &tiles_);
   grid->setMinimumSize(UiScale::instance().size(520, 400));
   column->addWidget(grid);
-  cancel_ = new QPushButton(LocaleSettings::instance().currentTranslations().app().general().cancel());
+  cancel_ = variantDialogButton(&TranslationsAppGeneralAr::cancel);
   setThemeRole(cancel_, ThemeRole::textButton);
   auto* row = new QHBoxLayout;
   row->addStretch(1);

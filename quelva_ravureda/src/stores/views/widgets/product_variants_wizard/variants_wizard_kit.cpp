@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/stores/views/widgets/product_variants_wizard/variants_wizard_kit.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_merchant_store_products_create_view.h"
@@ -81,8 +82,9 @@ QCoro::Task<bool> confirmVariantsWizardDelete(QWidget* context, QString title, Q
   co_return confirmed;
 }
 
-QLabel* variantsDialogSectionTitle(const QString& text) {
-  auto* label = new QLabel(text);
+QLabel* variantsDialogSectionTitle(std::function<QString()> text) {
+  auto* label = new QLabel;
+  bindTexts(label, [label, text = std::move(text)] { label->setText(text()); });
   label->setTextFormat(Qt::PlainText);
   // At the left edge in right-to-left layouts too.
   label->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);

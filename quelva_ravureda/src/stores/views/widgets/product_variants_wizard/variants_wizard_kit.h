@@ -12,6 +12,8 @@
 #include <QColor>
 #include <QString>
 
+#include <functional>
+
 class QImage;
 class QLabel;
 class QPainter;
@@ -40,8 +42,8 @@ void paintVariantsCover(QPainter& painter, const QRectF& box, const QImage& imag
 QCoro::Task<bool> confirmVariantsWizardDelete(QWidget* context, QString title, QString message);
 
 // A caption of the settings dialogs: medium label, weight 600, muted, at the
-// left edge in every direction.
-[[nodiscard]] QLabel* variantsDialogSectionTitle(const QString& text);
+// left edge in every direction; worded again on every change of language.
+[[nodiscard]] QLabel* variantsDialogSectionTitle(std::function<QString()> text);
 // A dense field of the settings dialogs with its label as placeholder and
 // `icon` before the text.
 [[nodiscard]] QLineEdit* variantsDialogLineEdit(LineIcon icon);

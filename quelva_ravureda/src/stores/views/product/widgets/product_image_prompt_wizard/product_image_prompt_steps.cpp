@@ -113,13 +113,14 @@ int promptTemplateGridColumns(double width) {
   return forScreen<int>(width, ScreenValues<int>{2, 3, 4, 5, 6}).value_or(2);
 }
 
-QWidget* makePromptWizardEmptyState(LineIcon icon, const QString& message, QWidget* parent) {
+QWidget* makePromptWizardEmptyState(LineIcon icon, std::function<QString()> message, QWidget* parent) {
   auto* box = new QWidget(parent);
   box->setObjectName(QStringLiteral("promptWizardEmptyState"));
   auto* column = new QVBoxLayout(box);
   column->setAlignment(Qt::AlignCenter);
   column->addWidget(new LineIconWidget(icon, currentTheme().roles.mutedText, 48, box), 0, Qt::AlignHCenter);
-  auto* text = new QLabel(message, box);
+  auto* text = new QLabel(box);
+  bindTexts(text, [text, message = std::move(message)] { text->setText(message()); });
   text->setAlignment(Qt::AlignCenter);
   text->setWordWrap(true);
   column->addWidget(text);
@@ -177,14 +178,19 @@ ProductImagePromptTemplateStep::ProductImagePromptTemplateStep(PromptWizardTempl
                                                                std::function<int()> width, QWidget* parent)
     : QWidget(parent), bloc_(bloc) {
   setObjectName(QStringLiteral("promptWizardTemplateStep"));
-  const auto& texts = promptStepTexts().imagePromptWizard().templateStep();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(promptStepPx(8));
-  column->addWidget(promptStepHeading(texts.chooseTemplate(), 1.5, this));
-  auto* line = new QLabel(texts.chooseTemplateDescription(), this);
+  QLabel* heading = promptStepHeading(QString(), 1.5, this);
+  column->addWidget(heading);
+  auto* line = new QLabel(this);
   line->setWordWrap(true);
   column->addWidget(line);
+  bindTexts(this, [heading, line] {
+    const auto& texts = promptStepTexts().imagePromptWizard().templateStep();
+    heading->setText(texts.chooseTemplate());
+    line->setText(texts.chooseTemplateDescription());
+  });
   column->addSpacing(promptStepPx(12));
   ResourceViewConfig<PromptWizardTemplates, quelva::ImagePromptTemplate> config;
   // Before the first page: one row of template-shaped boxes, as many as the
@@ -218,8 +224,8 @@ ProductImagePromptTemplateStep::ProductImagePromptTemplateStep(PromptWizardTempl
                                      PromptWizardTemplates& controller) -> QWidget* {
         cards_.clear();
         if (all.isEmpty())
-          return makePromptWizardEmptyState(LineIcon::image,
-                                            promptStepTexts().imagePromptWizard().templateStep().noTemplates());
+          return makePromptWizardEmptyState(
+              LineIcon::image, [] { return promptStepTexts().imagePromptWizard().templateStep().noTemplates(); });
         const int available = std::max(1, width());
         columns_ = promptTemplateGridColumns(available / UiScale::instance().zoom());
         const int spacing = promptStepPx(12);
@@ -346,6 +352,12 @@ ProductImagePromptCustomizeStep::ProductImagePromptCustomizeStep(ProductImagePro
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(promptStepPx(12));
+  // It holds nothing typed: built again in the new words.
+  onLanguageChange(this, [this] {
+    if (!shown_) return;
+    shown_.reset();
+    render(bloc_.state());
+  });
 }
 
 void ProductImagePromptCustomizeStep::render(const ProductImagePromptWizardState& state) {
@@ -359,7 +371,9 @@ void ProductImagePromptCustomizeStep::render(const ProductImagePromptWizardState
   choose_ = nullptr;
   const auto& texts = promptStepTexts().imagePromptWizard();
   if (!state.selectedTemplate) {
-    column_->addWidget(makePromptWizardEmptyState(LineIcon::image, texts.templateStep().selectTemplateFirst(), this));
+    column_->addWidget(makePromptWizardEmptyState(
+        LineIcon::image, [] { return promptStepTexts().imagePromptWizard().templateStep().selectTemplateFirst(); },
+        this));
     return;
   }
   const auto chooseAction = [this] {
@@ -467,7 +481,8 @@ void ProductImagePromptApplyStep::render(const ProductImagePromptWizardState& st
     return;
   }
   if (!now.url) {
-    column_->addWidget(makePromptWizardEmptyState(LineIcon::sparkle, texts.previewStep().generating(), this));
+    column_->addWidget(makePromptWizardEmptyState(
+        LineIcon::sparkle, [] { return promptStepTexts().imagePromptWizard().previewStep().generating(); }, this));
     return;
   }
   auto* picture = new PromptWizardPicture(*now.url, 16, this);
@@ -617,7 +632,9 @@ ModalOverlay* showPromptSettingsDialog(QWidget* context, ProductImagePromptWizar
   auto* variablesColumn = new QVBoxLayout(variables);
   variablesColumn->setContentsMargins(0, 0, 0, 0);
   if (now.selectedTemplate->propsSchema.size() == 0) {
-    variablesColumn->addWidget(makePromptWizardEmptyState(LineIcon::tune, texts.noAdvancedOptions(), variables));
+    variablesColumn->addWidget(makePromptWizardEmptyState(
+        LineIcon::tune, [] { return promptStepTexts().imagePromptWizard().customizeStep().noAdvancedOptions(); },
+        variables));
   } else {
     variablesColumn->addWidget(new SchemaPropsForm(
         now.selectedTemplate->propsSchema, now.props,

@@ -32,8 +32,10 @@ using PromptWizardTemplates = ResourceController<PromptTemplateSource, quelva::I
 // 960, 5 from 1280, 6 from 1920.
 [[nodiscard]] int promptTemplateGridColumns(double width);
 
-// The empty and waiting state of the steps: an icon above a centred message.
-[[nodiscard]] QWidget* makePromptWizardEmptyState(LineIcon icon, const QString& message, QWidget* parent = nullptr);
+// The empty and waiting state of the steps: an icon above a centred message,
+// worded again on every change of language.
+[[nodiscard]] QWidget* makePromptWizardEmptyState(LineIcon icon, std::function<QString()> message,
+                                                  QWidget* parent = nullptr);
 
 // A picture by address covering its box: a spinner while it loads, a
 // broken-picture icon when it cannot be loaded.

@@ -216,7 +216,8 @@ void ProductImagePromptWizardView::buildStep() {
         stepContent_ = templateStep_;
       } else {
         stepContent_ = makePromptWizardEmptyState(
-            LineIcon::image, promptWizardViewTexts().imagePromptWizard().templateStep().noTemplates(), page);
+            LineIcon::image, [] { return promptWizardViewTexts().imagePromptWizard().templateStep().noTemplates(); },
+            page);
       }
       column->addWidget(stepContent_);
       column->addStretch(1);
