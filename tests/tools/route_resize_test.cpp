@@ -374,9 +374,8 @@ const QList<DialogsNotFollowingYet> kDialogsNotFollowingYet = {
       "products/:productId +image-prompt", "products/:productId +product-advanced",
       "products/:productId +product-integrations", "settings/domain +domain-setup"},
      "the product and domain forms word their labels once, as they open"},
-    {{"/stores/:storeId +ai-aspect-ratios", "/stores/:storeId +ai-output-settings", "/stores/:storeId +attachment-strip",
-      "/stores/:storeId +image-field", "/stores/:storeId +record-audio:error", "/stores/:storeId +top-up"},
-     "the AI kit's dialogs and the top-up word their texts once, as they open"},
+    {{"/stores/:storeId +record-audio:error", "/stores/:storeId +top-up"},
+     "the record dialog's error snack bar keeps its French width, the top-up sheet its French height"},
 };
 
 const char* dialogNotFollowingYet(const QString& name) {
