@@ -374,8 +374,6 @@ const QList<DialogsNotFollowingYet> kDialogsNotFollowingYet = {
       "products/:productId +image-prompt", "products/:productId +product-advanced",
       "products/:productId +product-integrations", "settings/domain +domain-setup"},
      "the product and domain forms word their labels once, as they open"},
-    {{"/stores/:storeId +record-audio:error", "/stores/:storeId +top-up"},
-     "the record dialog's error snack bar keeps its French width, the top-up sheet its French height"},
 };
 
 const char* dialogNotFollowingYet(const QString& name) {

@@ -11,11 +11,10 @@
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "tests/support/global_state_guard.h"
 
 #include <QDirIterator>
 #include <QFile>
-#include <QGuiApplication>
-#include <QLocale>
 #include <QLabel>
 #include <QPushButton>
 
@@ -345,9 +344,7 @@ TEST(AiChoiceMenuContent, ChoosingAnItemClosesTheMenuThenReports) {
 // chosen item still marked; a choice made after the switch still reaches
 // its handler.
 TEST(AiChoiceMenuContent, FollowsALanguageSwitchWhileItShows) {
-  const AppLocale language = LocaleSettings::instance().currentLocale();
-  const Qt::LayoutDirection direction = QGuiApplication::layoutDirection();
-  const QLocale locale;
+  const test_support::KeptGlobalStates kept;
   runTask(LocaleSettings::instance().setLocale(AppLocale::fr));
   applyLocaleToApplication(AppLocale::fr);
   QStringList chosen;
@@ -387,10 +384,6 @@ TEST(AiChoiceMenuContent, FollowsALanguageSwitchWhileItShows) {
   common_views_test::pressOnScreen(buttons.at(1));
   EXPECT_EQ(chosen, QStringList{"2K"});
 
-  content.reset();
-  runTask(LocaleSettings::instance().setLocale(language));
-  QGuiApplication::setLayoutDirection(direction);
-  QLocale::setDefault(locale);
 }
 
 }  // namespace
