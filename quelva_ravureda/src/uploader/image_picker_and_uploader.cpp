@@ -232,8 +232,7 @@ void ImagePickerAndUploader::react() {
       return;
     case UploaderState::Kind::error: {
       wasEmpty_ = false;
-      const SnackBarId message = SnackbarContextX::showErrorSnackBar(
-          this, [failure = state.failure()] { return failureText(failure, LocaleSettings::instance().currentTranslations()); });
+      const SnackBarId message = SnackbarContextX::showErrorSnackBar(this, [state] { return state.message(); });
       // The failure card says it too: the snack bar must not lie over it,
       // whether it shows now or after those waiting before it.
       SnackBarQueue& queue = SnackBarQueue::instance();

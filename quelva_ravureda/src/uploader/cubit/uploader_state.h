@@ -33,6 +33,8 @@ class UploaderState {
   [[nodiscard]] int revision() const { return revision_; }
   [[nodiscard]] const FailureReason& failure() const { return failure_; }
   // The failure's text in the current language; empty on the other variants.
+  // Whatever tells it (the field's card, a snack bar through a copy of the
+  // state as its text source) asks here each time it draws it.
   [[nodiscard]] QString message() const;
 
   bool operator==(const UploaderState& other) const;
