@@ -365,9 +365,6 @@ const QList<DialogsNotFollowingYet> kDialogsNotFollowingYet = {
       "integrations +tiktok-panel", "integrations +yalidine-panel", "integrations +zimou-panel",
       "integrations +zrexpress-panel"},
      "the integrations' panels and settings word their forms once, as they open"},
-    {{"/stores/:storeId +ai-aspect-ratios", "/stores/:storeId +ai-output-settings", "/stores/:storeId +attachment-strip",
-      "/stores/:storeId +image-field", "/stores/:storeId +record-audio:error", "/stores/:storeId +top-up"},
-     "the AI kit's dialogs and the top-up word their texts once, as they open"},
 };
 
 const char* dialogNotFollowingYet(const QString& name) {

@@ -73,12 +73,13 @@ std::function<bool()> openAttachmentDialog(QWidget* context, fake_platform::Fake
   if (name == u"ai-output-settings" || name == u"ai-aspect-ratios") {
     // The card of the menu as the composer opens it, 4K and medium chosen,
     // or the shapes with the story one chosen.
-    const auto& texts = ravureda::LocaleSettings::instance().currentTranslations();
-    const QList<ravureda::AiChoiceMenuElement> items =
-        name == u"ai-output-settings"
-            ? ravureda::buildImageGenerationOutputSettingsMenuItems(
-                  QStringLiteral("4K"), {}, {}, QStringLiteral("MEDIA_RESOLUTION_MEDIUM"), std::nullopt, texts)
-            : ravureda::buildImageAspectRatioMenuItems(ravureda::ImageAspectRatio::story, {}, texts);
+    const bool output = name == u"ai-output-settings";
+    const auto items = [output] {
+      const auto& texts = ravureda::LocaleSettings::instance().currentTranslations();
+      return output ? ravureda::buildImageGenerationOutputSettingsMenuItems(
+                          QStringLiteral("4K"), {}, {}, QStringLiteral("MEDIA_RESOLUTION_MEDIUM"), std::nullopt, texts)
+                    : ravureda::buildImageAspectRatioMenuItems(ravureda::ImageAspectRatio::story, {}, texts);
+    };
     auto* overlay = new ravureda::ModalOverlay(context);
     overlay->setObjectName(QStringLiteral("aiChoiceMenuCapture"));
     auto* column = new QVBoxLayout(overlay->card());

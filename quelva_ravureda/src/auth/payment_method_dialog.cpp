@@ -239,7 +239,11 @@ void PaymentMethodDialog::fitHeight() {
                                                                 : layout->totalSizeHint().height()) +
                      scale.px(8);
   const int room = route_.height() > 0 ? int(route_.height() * 0.8) - scale.px(48) : scale.px(640);
-  scroll->setMinimumHeight(std::max(0, std::min(wanted, room)));
+  // Fixed, not a minimum: the scroll area's own size hint is the page's
+  // hint at the width the page would like (taller than the step at the
+  // sheet's width) and is kept from the step it measured first, so a step
+  // built again in other words would keep the old step's height.
+  scroll->setFixedHeight(std::max(0, std::min(wanted, room)));
 }
 
 void PaymentMethodDialog::resizeEvent(QResizeEvent* event) {

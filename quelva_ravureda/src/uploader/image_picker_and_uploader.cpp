@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/uploader/image_picker_and_uploader.h"
 
 #include "quelva/files/file_service.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_image_editor.h"
 #include "quelva_ravureda/i18n/strings_app_media.h"
@@ -155,6 +156,10 @@ ImagePickerAndUploader::ImagePickerAndUploader(ImagePickerAndUploaderOptions opt
     render();
   });
   render();
+  onLanguageChange(this, [this] {
+    cardKey_.clear();
+    render(false);
+  });
 }
 
 ImagePickerAndUploader::~ImagePickerAndUploader() { holder_->close(); }
@@ -223,11 +228,11 @@ void ImagePickerAndUploader::react() {
       reportedRevision_ = state.revision();
       markEdited(this);
       emit uploaded(state.urls().value(0));
-      SnackbarContextX::showSuccessSnackBar(this, imageFieldTexts().uploaded());
+      SnackbarContextX::showSuccessSnackBar(this, [] { return imageFieldTexts().uploaded(); });
       return;
     case UploaderState::Kind::error: {
       wasEmpty_ = false;
-      const SnackBarId message = SnackbarContextX::showErrorSnackBar(this, state.message());
+      const SnackBarId message = SnackbarContextX::showErrorSnackBar(this, [state] { return state.message(); });
       // The failure card says it too: the snack bar must not lie over it,
       // whether it shows now or after those waiting before it.
       SnackBarQueue& queue = SnackBarQueue::instance();
@@ -248,14 +253,14 @@ void ImagePickerAndUploader::react() {
       wasEmpty_ = true;
       markEdited(this);
       emit cleared();
-      SnackbarContextX::showWarningSnackBar(this, imageFieldTexts().cleared());
+      SnackbarContextX::showWarningSnackBar(this, [] { return imageFieldTexts().cleared(); });
       return;
     case UploaderState::Kind::uploading:
       return;
   }
 }
 
-void ImagePickerAndUploader::render() {
+void ImagePickerAndUploader::render(bool fade) {
   const UploaderState& state = holder_->state();
   const QString key = uploaderCardKey(state);
   if (card_ && key == cardKey_ && state.kind() != UploaderState::Kind::uploading) return;
@@ -289,7 +294,7 @@ void ImagePickerAndUploader::render() {
       break;
   }
   // Only a new key cross-fades: progress redraws the uploading card in place.
-  const bool crossFade = card_ && key != cardKey_ && isVisible();
+  const bool crossFade = fade && card_ && key != cardKey_ && isVisible();
   if (crossFade) {
     if (fading_) fading_->deleteLater();
     fading_ = new ImageFieldFade(card_->grab(), fade_, stage_);

@@ -6,6 +6,11 @@
 // uploaded again) and removes it. Every change reaches the form through
 // `uploaded` and `cleared`; the picture the field starts with reaches it
 // through neither.
+//
+// Every text of the field follows the language: the card holds no input, so
+// a language change builds the card of the state again (without the
+// cross-fade), its failure worded anew from the holder's kept reason; the
+// snack bars it shows word their texts while they show.
 
 #include "quelva/files/file_object.h"
 
@@ -96,7 +101,8 @@ class ImagePickerAndUploader final : public QWidget {
   void cleared();
 
  private:
-  void render();
+  // `fade`: a new card cross-fades from the old one.
+  void render(bool fade = true);
   void react();
   QCoro::Task<void> addImageAsSticker(QString url, QPointer<ImageEditorPage> editor);
   QCoro::Task<void> takeDrop(QStringList urls);

@@ -108,7 +108,17 @@ SnackBarView::SnackBarView(QWidget* overlay, SnackBarItem item, const Theme& the
 
   // The parts take their new texts after this widget hears of the change:
   // measured again once they have.
-  onLanguageChange(this, [this] { QTimer::singleShot(0, this, [this] { relayout(); }); });
+  onLanguageChange(this, [this] {
+    QTimer::singleShot(0, this, [this] {
+      // A part's own layout (an icon row) tells its parent of its new size
+      // only when it is laid out: the innermost go first, so that the row
+      // reads the new sizes rather than those it kept.
+      const QList<QWidget*> parts = findChildren<QWidget*>();
+      for (auto part = parts.crbegin(); part != parts.crend(); ++part)
+        if ((*part)->layout() != nullptr) (*part)->layout()->activate();
+      relayout();
+    });
+  });
   fade_->setOpacity(0);
   setGraphicsEffect(fade_);
   overlay->installEventFilter(this);

@@ -2,6 +2,11 @@
 // One snack bar on screen: slides up from one own height below its resting
 // place while fading in, stays for its item's duration, then slides down and
 // fades out along the same curve and reports that it has left.
+//
+// Its texts follow a language switch (the content's text sources, the
+// action's label source): once the parts hold their new texts, the surface
+// is measured again from the innermost layout out, so that it takes the
+// size the same snack bar shown afresh in the new language takes.
 
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "timing/clock.h"

@@ -76,8 +76,10 @@ TEST(UploaderState, EqualityByVariantAndFieldsWithNaNEqualToItself) {
   EXPECT_EQ(UploaderState::uploaded({"a", "b"}, 1), UploaderState::uploaded({"a", "b"}, 1));
   EXPECT_EQ(UploaderState::uploaded({"a", "b"}, 1).hash(), UploaderState::uploaded({"a", "b"}, 1).hash());
   EXPECT_NE(UploaderState::uploaded({"a", "b"}, 1), UploaderState::uploaded({"b", "a"}, 1));
-  EXPECT_NE(UploaderState::initial(), UploaderState::error(QString()));
-  EXPECT_EQ(UploaderState::error("x"), UploaderState::error("x"));
+  EXPECT_NE(UploaderState::initial(), UploaderState::error({}));
+  const FailureReason refused{FailureKind::validation, 0, QStringLiteral("x")};
+  EXPECT_EQ(UploaderState::error(refused), UploaderState::error(refused));
+  EXPECT_NE(UploaderState::error(refused), UploaderState::error({FailureKind::timeout, 0, {}}));
 }
 
 TEST(UploaderMime, RecognisesThePicturesByTheirFirstBytes) {

@@ -429,6 +429,40 @@ TEST_F(DialogTest, TextsFromTheTablesFollowALanguageSwitchWhileTheSnackBarShows)
   EXPECT_EQ(SnackBarQueue::instance().current()->actionButton()->text(), u"Fixed");
 }
 
+// The surface is measured again once its texts have changed, those inside
+// the kinds' icon rows too: a snack bar switched from French to Arabic is as
+// wide as the same one shown afresh in Arabic.
+TEST_F(DialogTest, ASwitchedSnackBarTakesTheWidthOfItsNewTexts) {
+  const SnackBarTextSource added = [] { return LocaleSettings::instance().currentTranslations().app().pos().cart().addedCart(); };
+  const auto shownWidth = [] {
+    test_support::drainEvents();
+    SnackBarView* view = SnackBarQueue::instance().current();
+    return view ? view->restingRect().width() : -1;
+  };
+  const auto switchTo = [](AppLocale locale) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+  };
+  for (const bool withIcon : {true, false}) {
+    SCOPED_TRACE(withIcon ? "error" : "plain");
+    const auto show = [&] {
+      if (withIcon) showErrorSnackBar(&window, added);
+      else showSnackBar(&window, textContent(added));
+    };
+    switchTo(AppLocale::fr);
+    show();
+    const int french = shownWidth();
+    switchTo(AppLocale::ar);
+    const int switched = shownWidth();
+    SnackBarQueue::instance().clear();
+    show();
+    const int fresh = shownWidth();
+    EXPECT_NE(french, fresh) << "the two languages' texts are of one width";
+    EXPECT_EQ(switched, fresh);
+    SnackBarQueue::instance().clear();
+  }
+}
+
 TEST_F(DialogTest, TheSuccessDialogSaysDoneInEveryLanguageAndHasNoButton) {
   for (const AppLocale locale : {AppLocale::ar, AppLocale::en, AppLocale::fr}) {
     test_support::runTask(LocaleSettings::instance().setLocale(locale));

@@ -262,7 +262,7 @@ ReravuzaCreateStore::ReravuzaCreateStore(FormKey& key, const StoresViewServices&
   logoUploader_ = new Uploader(
       logo,
       [self](const UploaderState& state) {
-        if (self && state.kind() == UploaderState::Kind::error) SnackbarContextX::showErrorSnackBar(self, state.message());
+        if (self && state.kind() == UploaderState::Kind::error) SnackbarContextX::showErrorSnackBar(self, [state] { return state.message(); });
       },
       [this](const QStringList& urls) {
         if (!urls.isEmpty()) finishLogoUpload(urls.front());

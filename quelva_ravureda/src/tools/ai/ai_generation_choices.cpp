@@ -2,6 +2,7 @@
 
 #include "quelva/attachments/attachment.h"
 #include "quelva/configs/app_config.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_ai_image_studio.h"
@@ -259,15 +260,13 @@ QList<AiChoiceMenuElement> buildImageAspectRatioMenuItems(ImageAspectRatio curre
   return elements;
 }
 
-QWidget* buildAiChoiceMenuContent(const QList<AiChoiceMenuElement>& elements, MenuController* controller,
-                                  QWidget* parent) {
+namespace {
+
+// The rows of a choice menu's card, in `column`.
+void fillAiChoiceMenu(QFrame* card, QVBoxLayout* column, const QList<AiChoiceMenuElement>& elements,
+                      QPointer<MenuController> closer) {
   using Element = AiChoiceMenuElement;
   const Theme& theme = currentTheme();
-  auto* card = new QFrame(parent);
-  card->setObjectName(QStringLiteral("aiChoiceMenu"));
-  auto* column = new QVBoxLayout(card);
-  column->setSpacing(0);
-  QPointer<MenuController> closer(controller);
   for (const Element& element : elements) {
     if (element.kind == Element::Kind::divider) {
       auto* line = new QFrame(card);
@@ -334,6 +333,29 @@ QWidget* buildAiChoiceMenuContent(const QList<AiChoiceMenuElement>& elements, Me
     });
     column->addWidget(item);
   }
+}
+
+}  // namespace
+
+QWidget* buildAiChoiceMenuContent(std::function<QList<AiChoiceMenuElement>()> elements, MenuController* controller,
+                                  QWidget* parent) {
+  const Theme& theme = currentTheme();
+  auto* card = new QFrame(parent);
+  card->setObjectName(QStringLiteral("aiChoiceMenu"));
+  auto* column = new QVBoxLayout(card);
+  column->setSpacing(0);
+  const QPointer<MenuController> closer(controller);
+  // Rows hold no input: a new language builds them again from the
+  // elements, worded anew. The old rows go once the change has reached
+  // them (the change is still on its way through the card's children).
+  bindTexts(card, [card, column, closer, elements = std::move(elements)] {
+    for (QWidget* row : card->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      column->removeWidget(row);
+      row->hide();
+      row->deleteLater();
+    }
+    fillAiChoiceMenu(card, column, elements(), closer);
+  });
   bindTheme(card, [card, &theme] {
     card->setStyleSheet(QStringLiteral("QFrame#aiChoiceMenu { background: %1; border-radius: 12px; }")
                             .arg(cssColor(theme.colorScheme.surfaceContainer)));

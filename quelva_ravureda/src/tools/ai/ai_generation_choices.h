@@ -128,8 +128,11 @@ struct AiChoiceMenuElement {
     ImageAspectRatio current, std::function<void(ImageAspectRatio)> onChosen, const Translations& texts);
 
 // The card content of a choice menu; choosing an item closes `controller`
-// (when given) before its handler runs.
-[[nodiscard]] QWidget* buildAiChoiceMenuContent(const QList<AiChoiceMenuElement>& elements,
+// (when given) before its handler runs. The content follows the language:
+// `elements` is asked again on every language change while the card lives
+// and the rows are built anew from its answer, so it words its texts in the
+// tables of the moment (never in tables it was handed once).
+[[nodiscard]] QWidget* buildAiChoiceMenuContent(std::function<QList<AiChoiceMenuElement>()> elements,
                                                 MenuController* controller, QWidget* parent = nullptr);
 
 }  // namespace ravureda

@@ -325,14 +325,17 @@ void VoiceGenView::build() {
   connect(modelMenuController_, &MenuController::changed, modelHolder, [this, modelHolder, modelColumn] {
     if (!modelMenuController_->isOpen()) return;
     qDeleteAll(modelHolder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
-    QList<AiChoiceMenuElement> items;
-    for (const quelva::AIModel& model : offeredModels()) {
-      AiChoiceMenuElement item;
-      item.text = model.name.isEmpty() ? model.id : model.name;
-      item.selected = bloc_->state().selectedModelId == model.id;
-      item.choose = [this, id = model.id] { bloc_->add(vgev::SetModel{id}); };
-      items.append(std::move(item));
-    }
+    const auto items = [this] {
+      QList<AiChoiceMenuElement> items;
+      for (const quelva::AIModel& model : offeredModels()) {
+        AiChoiceMenuElement item;
+        item.text = model.name.isEmpty() ? model.id : model.name;
+        item.selected = bloc_->state().selectedModelId == model.id;
+        item.choose = [this, id = model.id] { bloc_->add(vgev::SetModel{id}); };
+        items.append(std::move(item));
+      }
+      return items;
+    };
     modelColumn->addWidget(buildAiChoiceMenuContent(items, modelMenuController_));
     modelHolder->adjustSize();
   });

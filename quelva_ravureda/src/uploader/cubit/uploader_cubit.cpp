@@ -3,6 +3,7 @@
 #include "quelva/core/quelva.h"
 #include "quelva/files/storage_service.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_failures.h"
 #include "quelva_ravureda/i18n/strings_app_media.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/picture_decoder.h"
@@ -17,8 +18,9 @@ namespace ravureda {
 
 namespace {
 
-QString uploaderFailureText() {
-  return LocaleSettings::instance().currentTranslations().app().media().browser().upload().uploadFailed();
+// The holder's own failures, kept as their wording.
+FailureReason uploaderOwnFailure(FailureWording wording) {
+  return FailureReason{FailureKind::localized, 0, {}, std::make_shared<const FailureWording>(std::move(wording))};
 }
 
 QCoro::Task<std::optional<QString>> uploaderSystemPicker() {
@@ -129,7 +131,8 @@ QCoro::Task<void> UploaderCubit::uploadBytes(QByteArray bytes, std::optional<QSt
   const std::optional<QString> mime = imageMimeTypeFromBytes(bytes);
   if (!mime || !isUploadablePicture(bytes)) {
     // Nothing is sent for bytes that are no picture.
-    run.setState(UploaderState::error(pictureUnreadableText()));
+    run.setState(UploaderState::error(
+        uploaderOwnFailure([](const Translations& texts) { return texts.app().failures().pictureUnreadable(); })));
     co_return;
   }
   const QString fileName = QStringLiteral("image.") + mime->section(QLatin1Char('/'), 1);
@@ -157,8 +160,9 @@ void UploaderCubit::finishUpload(const Run& run, const std::optional<QString>& u
     return;
   }
   if (failure) qInfo().noquote() << logLine << errorLogText(failure);
-  const QString message = failure ? errorText(failure) : uploaderFailureText();
-  run.setState(UploaderState::error(message));
+  run.setState(UploaderState::error(failure ? failureReason(failure) : uploaderOwnFailure([](const Translations& texts) {
+    return texts.app().media().browser().upload().uploadFailed();
+  })));
 }
 
 }  // namespace ravureda

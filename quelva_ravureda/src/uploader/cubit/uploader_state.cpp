@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/uploader/cubit/uploader_state.h"
 
+#include "quelva_ravureda/i18n/strings.h"
+
 #include <QHash>
 
 #include <cmath>
@@ -24,11 +26,16 @@ UploaderState UploaderState::uploaded(QStringList urls, int revision) {
   return state;
 }
 
-UploaderState UploaderState::error(QString message) {
+UploaderState UploaderState::error(FailureReason failure) {
   UploaderState state;
   state.kind_ = Kind::error;
-  state.message_ = std::move(message);
+  state.failure_ = std::move(failure);
   return state;
+}
+
+QString UploaderState::message() const {
+  if (kind_ != Kind::error) return {};
+  return failureText(failure_, LocaleSettings::instance().currentTranslations());
 }
 
 bool UploaderState::operator==(const UploaderState& other) const {
@@ -42,7 +49,7 @@ bool UploaderState::operator==(const UploaderState& other) const {
       return sameProgress && hasUrls_ == other.hasUrls_ && urls_ == other.urls_;
     }
     case Kind::uploaded: return urls_ == other.urls_ && revision_ == other.revision_;
-    case Kind::error: return message_ == other.message_;
+    case Kind::error: return failure_ == other.failure_;
   }
   return false;
 }
@@ -56,7 +63,7 @@ size_t UploaderState::hash() const {
       seed = qHashMulti(seed, std::isnan(progress_) ? size_t(0x7ff8) : qHash(progress_), hasUrls_, urls_);
       break;
     case Kind::uploaded: seed = qHashMulti(seed, urls_, revision_); break;
-    case Kind::error: seed = qHashMulti(seed, message_); break;
+    case Kind::error: seed = qHashMulti(seed, int(failure_.kind), failure_.status, failure_.ownText); break;
   }
   return seed;
 }

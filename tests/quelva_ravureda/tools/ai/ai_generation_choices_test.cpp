@@ -5,11 +5,13 @@
 #include "quelva/configs/config_repository.h"
 #include "quelva/core/http_client.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_ai_image_studio.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
 #include "quelva_ravureda/src/widgets/menu.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "tests/support/global_state_guard.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -323,7 +325,7 @@ TEST(AiChoiceMenuContent, ChoosingAnItemClosesTheMenuThenReports) {
   const auto items = buildImageGenerationOutputSettingsMenuItems(
       QStringLiteral("1K"), [&](const QString& v) { chosen << v + (controller.isOpen() ? "+open" : ""); }, {},
       std::nullopt, std::nullopt, *en);
-  std::unique_ptr<QWidget> content(buildAiChoiceMenuContent(items, &controller));
+  std::unique_ptr<QWidget> content(buildAiChoiceMenuContent([items] { return items; }, &controller));
   content->show();
   const auto buttons = content->findChildren<QPushButton*>(QStringLiteral("aiChoiceMenuItem"));
   ASSERT_EQ(buttons.size(), 6);
@@ -336,6 +338,52 @@ TEST(AiChoiceMenuContent, ChoosingAnItemClosesTheMenuThenReports) {
   common_views_test::pressOnScreen(buttons.at(2));
   EXPECT_EQ(chosen, QStringList{"4K"});
   EXPECT_FALSE(controller.isOpen());
+}
+
+// The menu's rows are built again in a new language while it shows, the
+// chosen item still marked; a choice made after the switch still reaches
+// its handler.
+TEST(AiChoiceMenuContent, FollowsALanguageSwitchWhileItShows) {
+  const test_support::KeptGlobalStates kept;
+  runTask(LocaleSettings::instance().setLocale(AppLocale::fr));
+  applyLocaleToApplication(AppLocale::fr);
+  QStringList chosen;
+  std::unique_ptr<QWidget> content(buildAiChoiceMenuContent(
+      [&chosen] {
+        return buildImageGenerationOutputSettingsMenuItems(
+            QStringLiteral("4K"), [&chosen](const QString& v) { chosen << v; }, {}, std::nullopt, std::nullopt,
+            LocaleSettings::instance().currentTranslations());
+      },
+      nullptr));
+  content->show();
+  const auto headings = [&] {
+    QStringList texts;
+    for (const QLabel* label : content->findChildren<QLabel*>(QStringLiteral("aiChoiceMenuHeading")))
+      if (label->isVisibleTo(content.get())) texts << label->text();
+    return texts;
+  };
+  const auto items = [&] {
+    QList<QPushButton*> shown;
+    for (QPushButton* button : content->findChildren<QPushButton*>(QStringLiteral("aiChoiceMenuItem")))
+      if (button->isVisibleTo(content.get())) shown << button;
+    return shown;
+  };
+  const auto ar = aiChoicesTexts(AppLocale::ar);
+  const auto& arabic = ar->app().aiImageStudio().outputSettings();
+  EXPECT_NE(headings(), (QStringList{arabic.outputSize(), arabic.referenceResolution()}));
+
+  runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+  applyLocaleToApplication(AppLocale::ar);
+  test_support::drainEvents();
+  EXPECT_EQ(headings(), (QStringList{arabic.outputSize(), arabic.referenceResolution()}));
+  const QList<QPushButton*> buttons = items();
+  ASSERT_EQ(buttons.size(), 6);
+  EXPECT_TRUE(buttons.at(2)->property("selected").toBool());
+  EXPECT_TRUE(buttons.at(2)->font().bold());
+  EXPECT_TRUE(aiChoicesPlain(buttons.at(3)->text()).startsWith(arabic.low()));
+  common_views_test::pressOnScreen(buttons.at(1));
+  EXPECT_EQ(chosen, QStringList{"2K"});
+
 }
 
 }  // namespace

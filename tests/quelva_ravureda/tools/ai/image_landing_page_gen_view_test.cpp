@@ -5,6 +5,7 @@
 #include "quelva/configs/config_repository.h"
 #include "quelva/core/http_client.h"
 #include "quelva/files/file_service.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
 #include "quelva_ravureda/src/tools/ai/widgets/composer_field.h"
 #include "quelva_ravureda/src/widgets/ai_price_badge.h"
@@ -261,6 +262,60 @@ TEST_F(ImageLandingPageGenViewTest, GenerateReportsWhatHappened) {
                                                      ImageLandingHistoryDelegate::Part::remove));
   ASSERT_TRUE(waitUntil([&] { return view->bloc().state().tasks.isEmpty(); }));
   EXPECT_FALSE(landing_history_test::historyRowOf(view, QStringLiteral("task:") + failed).isValid());
+}
+
+// A refused start (a low balance, whatever the reply's words; a server
+// fault) keeps the prompt the merchant typed, tells why in the window's
+// language on the failed card and in the snack bar, and the merchant can
+// start again.
+TEST_F(ImageLandingPageGenViewTest, ARefusedStartKeepsThePromptAndTellsWhyInTheWindowsLanguage) {
+  const struct {
+    int status;
+    fake_platform::Json body;
+    FailureKind kind;
+  } refusals[] = {{402, fake_platform::Json{{"message", "Insufficient balance"}}, FailureKind::lowBalance},
+                  {500, fake_platform::Json::object(), FailureKind::serverError}};
+  const QString prompt = QStringLiteral("Caftan rouge");
+  QStringList told;
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en, AppLocale::fr}) {
+    for (const auto& refusal : refusals) {
+      SCOPED_TRACE(languageCode(locale).toStdString() + " " + std::to_string(refusal.status));
+      ImageLandingPageGenView* view = open(QSize(1200, 800), locale);
+      const auto tables = test_support::runTask(buildTranslations(locale));
+      const QString why = failureText(FailureReason{refusal.kind, refusal.status, {}}, *tables);
+      told << why;
+      server().overrideRoute("POST", kLandingViewStartPath,
+                             fake_platform::Override::reply(refusal.status, refusal.body, 1));
+      ComposerTextEdit* editor = view->composer()->field()->editor();
+      editor->setFocus();
+      QTest::keyClicks(editor, prompt);
+      ASSERT_EQ(editorText(view), prompt);
+      SnackBarQueue::instance().clear();
+      const qsizetype starts = server().requests("POST", kLandingViewStartPath).size();
+      common_views_test::pressOnScreen(view->generateButton());
+      ASSERT_TRUE(waitUntil([&] { return common_views_test::shownSnackText() == why; }))
+          << common_views_test::shownSnackText().toStdString();
+      ASSERT_TRUE(waitUntil([&] { return !view->bloc().state().isGenerating; }));
+      test_support::drainEvents();
+      EXPECT_EQ(editorText(view), prompt);
+      ASSERT_FALSE(view->bloc().state().tasks.isEmpty());
+      const std::optional<ImageLandingTaskCardFace> card =
+          landing_history_test::historyTaskFace(view, view->bloc().state().tasks.constLast().id);
+      ASSERT_TRUE(card.has_value());
+      EXPECT_TRUE(card->failed);
+      EXPECT_EQ(card->error, why);
+
+      // The same prompt goes again with the next press.
+      common_views_test::pressOnScreen(view->generateButton());
+      ASSERT_TRUE(waitUntil([&] { return server().requests("POST", kLandingViewStartPath).size() == starts + 2; }));
+      const auto again = server().lastRequest("POST", kLandingViewStartPath);
+      ASSERT_TRUE(again);
+      EXPECT_TRUE(again->body.contains(prompt.toUtf8())) << again->body.toStdString();
+      ASSERT_TRUE(waitUntil([&] { return !view->bloc().state().isGenerating; }));
+    }
+  }
+  told.removeDuplicates();
+  EXPECT_EQ(told.size(), 6) << "each language words each refusal its own way";
 }
 
 TEST_F(ImageLandingPageGenViewTest, PastingTakesAPngAsAReferenceAndTextAtTheSelection) {

@@ -56,7 +56,7 @@ inline QWidget* studioChoiceMenu(QToolButton* anchor, std::function<QList<AiChoi
   QObject::connect(controller, &MenuController::changed, holder, [holder, column, controller, elements = std::move(elements)] {
     if (!controller->isOpen()) return;
     qDeleteAll(holder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
-    column->addWidget(buildAiChoiceMenuContent(elements(), controller));
+    column->addWidget(buildAiChoiceMenuContent(elements, controller));
     holder->adjustSize();
   });
   return new Menu(anchor, holder, controller, MenuAlignment::topLeft);

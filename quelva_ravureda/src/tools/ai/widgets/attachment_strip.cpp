@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/tools/ai/widgets/attachment_strip.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_stores.h"
 #include "quelva_ravureda/src/core/app_log.h"
@@ -292,6 +293,8 @@ AttachmentStrip::AttachmentStrip(AttachmentStripOptions options, AttachmentStrip
   player_ = services_.players();
   attachAudioListeners();
   rebuildChips();
+  // The chips without a name of the merchant's show their kind's name.
+  onLanguageChange(this, [this] { rebuildChips(); });
 }
 
 AttachmentStrip::~AttachmentStrip() {

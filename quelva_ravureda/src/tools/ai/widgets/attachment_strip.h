@@ -190,8 +190,9 @@ class AttachmentChip final : public QWidget {
   double progress_ = 0;
 };
 
-// The chip's text: the label when it has a non-blank character, else a fixed
-// Arabic name of the type in every language.
+// The chip's text: the label when it has a non-blank character, else the
+// type's name in the current language (the strip words it again on a
+// language change).
 [[nodiscard]] QString attachmentChipLabel(const quelva::Attachment& attachment);
 // "audio/wav", "audio/mp4", "audio/mpeg" by the ending the address contains,
 // tested in that order; none for another.

@@ -165,6 +165,12 @@ QPushButton* recordActionButton(LineIcon icon, ThemeRole role, const QColor& ico
   return button;
 }
 
+// A failure told in a snack bar as well as in the dialog: worded while it
+// shows, so that it follows a language switch as the dialog's box does.
+void tellRecordAudioError(QWidget* over, const RecordAudioError& error) {
+  SnackbarContextX::showErrorSnackBar(over, [error] { return recordAudioErrorText(error); });
+}
+
 }  // namespace
 
 QString recordAudioErrorText(const RecordAudioError& error) {
@@ -393,7 +399,7 @@ void RecordAudioDialog::failTo(RecordAudioError error, bool snack) {
   elapsedTimer_.cancel();
   pulseTimer_.cancel();
   render();
-  if (snack) SnackbarContextX::showErrorSnackBar(this, recordAudioErrorText(*error_));
+  if (snack) tellRecordAudioError(this, *error_);
 }
 
 void RecordAudioDialog::toggleRecording() {
@@ -413,7 +419,7 @@ QCoro::Task<void> RecordAudioDialog::startRecording(QPointer<RecordAudioDialog> 
   if (!granted) {
     self->error_ = RecordAudioError{RecordAudioProblem::micPermission, nullptr};
     self->render();
-    SnackbarContextX::showErrorSnackBar(self, recordTexts().micPermissionRequired());
+    tellRecordAudioError(self, *self->error_);
     co_return;
   }
   self->error_.reset();
@@ -535,7 +541,7 @@ void RecordAudioDialog::togglePreviewPlay() {
 void RecordAudioDialog::save() {
   if (uploading_) return;
   if (!recordedBytes_ || recordedBytes_->isEmpty()) {
-    SnackbarContextX::showErrorSnackBar(this, recordTexts().nothingToSave());
+    SnackbarContextX::showErrorSnackBar(this, [] { return recordTexts().nothingToSave(); });
     return;
   }
   (void)upload(this, *recordedBytes_);
@@ -568,13 +574,13 @@ QCoro::Task<void> RecordAudioDialog::upload(QPointer<RecordAudioDialog> self, QB
     self->uploading_ = false;
     self->error_ = error;
     self->render();
-    SnackbarContextX::showErrorSnackBar(self, recordAudioErrorText(error));
+    tellRecordAudioError(self, error);
   }
 }
 
 void RecordAudioDialog::saveToDevice() {
   if (!recordedBytes_ || recordedBytes_->isEmpty()) {
-    SnackbarContextX::showErrorSnackBar(this, recordTexts().nothingToSave());
+    SnackbarContextX::showErrorSnackBar(this, [] { return recordTexts().nothingToSave(); });
     return;
   }
   (void)saveBytesToDevice(this, *recordedBytes_);
@@ -588,13 +594,14 @@ QCoro::Task<void> RecordAudioDialog::saveBytesToDevice(QPointer<RecordAudioDialo
     const std::optional<QString> place = co_await saveAudioCopy(share, bytes, name);
     if (!self || self->isClosed() || !place) co_return;
     if (place->isEmpty()) {
-      SnackbarContextX::showSnackBar(self, recordTexts().saved());
+      SnackbarContextX::showSnackBar(self, textContent([] { return recordTexts().saved(); }));
     } else {
-      SnackbarContextX::showSnackBar(self, recordTexts().savedTo(isolatedText(*place)));
+      SnackbarContextX::showSnackBar(self, textContent([at = *place] { return recordTexts().savedTo(isolatedText(at)); }));
     }
   } catch (...) {
-    const QString text = recordTexts().failedSave(errorText(std::current_exception()));
-    if (self && !self->isClosed()) SnackbarContextX::showErrorSnackBar(self, text);
+    if (self && !self->isClosed())
+      SnackbarContextX::showErrorSnackBar(
+          self, [failure = std::current_exception()] { return recordTexts().failedSave(errorText(failure)); });
   }
 }
 

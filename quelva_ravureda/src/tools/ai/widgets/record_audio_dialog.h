@@ -52,7 +52,8 @@ struct RecordAudioDialogParams {
 enum class RecordAudioState { idle, recording, stopped };
 
 // What went wrong, kept rather than its text so that the message shown
-// follows a language switch.
+// follows a language switch: the dialog's box and its snack bars (the error's
+// and the save's) word it each time they draw it.
 enum class RecordAudioProblem {
   micPermission,
   failedStart,

@@ -147,7 +147,7 @@ QCoro::Task<std::optional<QString>> editAndStoreImage(QWidget* context, QString 
   if (uploads.state().kind() == UploaderState::Kind::uploaded)
     stored = uploads.state().urls().value(0);
   else
-    SnackbarContextX::showErrorSnackBar(guard, uploads.state().message());
+    SnackbarContextX::showErrorSnackBar(guard, [failed = uploads.state()] { return failed.message(); });
   co_return stored;
 }
 
