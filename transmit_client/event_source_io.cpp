@@ -1,8 +1,8 @@
 #include "transmit_client/event_source_io.h"
 
+#include "timing/turn_slices.h"
+
 #include <QCoro/QCoroSignal>
-#include <QElapsedTimer>
-#include <QTimer>
 
 #include <stdexcept>
 #include <utility>
@@ -139,19 +139,23 @@ void EventSourceIO::deliver(std::vector<MessageEvent>& events, bool thenError) {
 void EventSourceIO::deliverSlice() {
   QPointer<EventSourceIO> self(this);
   delivering_ = true;
-  QElapsedTimer slice;
-  slice.start();
+  const timing::SliceBudget slice;
   while (!waiting_.empty()) {
     if (closed_) {
       waiting_.clear();
       break;
     }
-    if (slice.elapsed() >= kDeliverySlice.count()) {
+    if (slice.spent()) {
+      // The rest on a later turn, at its place in the thread's one queue of
+      // slices: behind the work queued before it (the screens' drawing of
+      // what this slice told them among it).
       sliceQueued_ = true;
       delivering_ = false;
-      QTimer::singleShot(0, this, [this] {
-        sliceQueued_ = false;
-        deliverSlice();
+      timing::queueTurnSlice([self] {
+        if (!self) return true;
+        self->sliceQueued_ = false;
+        self->deliverSlice();
+        return true;
       });
       return;
     }

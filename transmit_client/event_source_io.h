@@ -2,6 +2,7 @@
 #include "transmit_client/message_event.h"
 #include "transmit_client/sse_decoder.h"
 #include "transmit_client/stream_connection.h"
+#include "timing/turn_slices.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -37,10 +38,12 @@ struct SseConnectionError : std::runtime_error {
 // Bursts go in slices: one chunk of the body may carry hundreds of messages
 // (the echoes of a bulk change), each of which its listeners read, apply and
 // draw. They are emitted in order, as many in one event as fit within
-// kDeliverySlice (at least one), and the rest on the next turns of the event
-// loop, so that no burst holds the window longer than a frame; a chunk, a
-// decoding error or the end of the body that comes while messages wait is
-// told after them.
+// kDeliverySlice (at least one), and the rest a slice a turn through the
+// thread's one queue of such work (timing/turn_slices.h), behind what was
+// queued before them, so that no burst holds the window longer than a frame
+// and the screens' own slices take their turns between; a chunk, a decoding
+// error or the end of the body that comes while messages wait is told after
+// them.
 class EventSourceIO final : public QObject {
   Q_OBJECT
 
@@ -62,7 +65,7 @@ class EventSourceIO final : public QObject {
 
   // The time one event spends emitting the messages of a burst: half a
   // frame, the other half left to draw them.
-  static constexpr std::chrono::milliseconds kDeliverySlice{8};
+  static constexpr std::chrono::milliseconds kDeliverySlice = timing::kTurnSlice;
 
  signals:
   void message(const transmit::MessageEvent& event);

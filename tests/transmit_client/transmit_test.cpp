@@ -8,6 +8,7 @@
 #include "tests/support/clock_steps.h"
 #include "tests/support/fake_platform_fixture.h"
 #include "timing/test_clock.h"
+#include "timing/turn_slices.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,43 @@ TEST_F(TransmitTest, ABurstInOneChunkIsEmittedInFrameSlicesInOrder) {
   const int most = static_cast<int>(transmit::EventSourceIO::kDeliverySlice.count());
   EXPECT_GE(perTurn.size(), static_cast<size_t>(kBurst / most));
   for (const auto& [at, count] : perTurn) EXPECT_LE(count, most) << "turn " << at;
+}
+
+// The rest of a burst waits in the thread's one queue of slices: work queued
+// there before it (a list filling in parts) has its turns first, none shared
+// with the burst's.
+TEST_F(TransmitTest, TheRestOfABurstTakesItsTurnsInTheOneQueueBehindTheWorkQueuedBeforeIt) {
+  transmit::EventSourceIO reader(QUrl(hostUrl() + "/__transmit/events?uid=" + kUid), connector());
+  QStringList happened;
+  QObject::connect(&reader, &transmit::EventSourceIO::message, [&](const transmit::MessageEvent& event) {
+    happened.append(event.data.value_or(QString()));
+    QElapsedTimer work;
+    work.start();
+    while (work.nsecsElapsed() < 1'000'000) {
+    }
+  });
+  runTask(reader.ready());
+  // The work ahead: a part a turn until three parts after the burst's first
+  // message, then done.
+  int partsAfter = 0;
+  timing::queueTurnSlice([&] {
+    if (happened.isEmpty()) return false;
+    happened.append(QStringLiteral("part"));
+    return ++partsAfter == 3;
+  });
+  constexpr int kBurst = 40;
+  QByteArray chunk;
+  for (int i = 0; i < kBurst; ++i) chunk += "data: " + QByteArray::number(i) + "\n\n";
+  server().sendRaw(kUid, {chunk});
+  ASSERT_TRUE(waitUntil([&] { return happened.size() == kBurst + 3; }));
+
+  const qsizetype firstPart = happened.indexOf(QStringLiteral("part"));
+  ASSERT_GT(firstPart, 0);
+  EXPECT_LT(firstPart, kBurst) << "the first read emitted the whole burst";
+  // The three parts together, then the rest of the burst in order.
+  for (qsizetype at = firstPart; at < firstPart + 3; ++at) EXPECT_EQ(happened[at], QStringLiteral("part")) << at;
+  happened.removeAll(QStringLiteral("part"));
+  for (int i = 0; i < kBurst; ++i) EXPECT_EQ(happened[i], QString::number(i));
 }
 
 TEST_F(TransmitTest, AReplyThatIsNotAnEventStreamIsAFailedConnectionRetriedWithTheBackOff) {

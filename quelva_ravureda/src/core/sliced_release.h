@@ -9,7 +9,7 @@
 // typing meets at most one part between two keystrokes. The parts go
 // through the window thread's one queue of slices (turn_slices.h).
 
-#include "quelva_ravureda/src/core/turn_slices.h"
+#include "timing/turn_slices.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -40,7 +40,7 @@ void releaseInSlices(std::vector<T> values, size_t perTurn = kReleasedPerTurn) {
   perTurn = std::max<size_t>(perTurn, 1);
   auto held = std::make_shared<std::vector<T>>(std::move(values));
   sliced_release_detail::pending() += held->size();
-  queueTurnSlice([held = std::move(held), perTurn] {
+  timing::queueTurnSlice([held = std::move(held), perTurn] {
     const size_t count = std::min(perTurn, held->size());
     held->erase(held->end() - static_cast<std::ptrdiff_t>(count), held->end());
     size_t& pending = sliced_release_detail::pending();

@@ -10,14 +10,20 @@
 
 namespace ravureda {
 
-void paintInLineBands(QPainter& painter, const QRectF& bounds, const std::function<void()>& draw) {
+void paintInLineBands(QPainter& painter, const QRectF& bounds, const std::function<void()>& draw,
+                      const QRect& exposed) {
   constexpr int kBandLines = 16;
   // Up to this many lines a shape stays under the pool's share.
   constexpr int kWholeLines = 18;
   const QTransform& device = painter.deviceTransform();
   const qreal pen = painter.pen().style() == Qt::NoPen ? 0 : std::max<qreal>(1, painter.pen().widthF());
-  const int top = static_cast<int>(std::floor(bounds.top() - pen));
-  const int bottom = static_cast<int>(std::ceil(bounds.bottom() + pen));
+  int top = static_cast<int>(std::floor(bounds.top() - pen));
+  int bottom = static_cast<int>(std::ceil(bounds.bottom() + pen));
+  if (exposed.isValid()) {
+    top = std::max(top, exposed.top());
+    bottom = std::min(bottom, exposed.bottom() + 1);
+    if (bottom <= top) return;
+  }
   const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
   if (bottom - top <= kWholeLines || !raster || device.type() > QTransform::TxTranslate ||
       device.dx() != std::floor(device.dx()) || device.dy() != std::floor(device.dy())) {

@@ -20,8 +20,13 @@ namespace ravureda {
 // lines of the whole shape, so the bands are the pixels of one drawing;
 // under a scaled or fractionally moved painter the bands' edges would not
 // fall on pixels, and the shape is drawn at once there, as it is on any
-// other device than the raster and when it is short.
-void paintInLineBands(QPainter& painter, const QRectF& bounds, const std::function<void()>& draw);
+// other device than the raster and when it is short. With `exposed` (a
+// widget's paint event's rectangle, in the painter's coordinates) only the
+// bands of the lines it holds are drawn: a card as tall as a list of
+// hundreds of rows paints the screenful in sight, not a band per 16 lines
+// of the whole list.
+void paintInLineBands(QPainter& painter, const QRectF& bounds, const std::function<void()>& draw,
+                      const QRect& exposed = QRect());
 // QPainter::drawRoundedRect with the painter's pen and brush, in bands.
 void drawRoundedRectInLineBands(QPainter& painter, const QRectF& rect, qreal rx, qreal ry);
 

@@ -9,11 +9,13 @@
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/line_bands.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -47,13 +49,18 @@ QuelvaCard::QuelvaCard(QWidget* child, Options options, QWidget* parent)
   if (options_.onTap) setCursor(Qt::PointingHandCursor);
 }
 
-void QuelvaCard::paintEvent(QPaintEvent*) {
+void QuelvaCard::paintEvent(QPaintEvent* event) {
   const UiScale& scale = UiScale::instance();
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const double borderWidth = scale.scaled(options_.borderWidth);
   const QRectF outer = QRectF(rect()).adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);
   const double radius = scale.scaled(options_.radius);
+  // In bands of the lines in sight: a card around a long list is thousands
+  // of lines tall, and its fill and outline at once go to the raster
+  // engine's thread pool, whose wake-ups held the window longer than the
+  // list's own drawing.
+  const QRect exposed = event->rect();
   if (options_.blur) {
     // What lies behind a child widget cannot be read while it paints, so the
     // frosted glass is the translucent fill over this faint gradient.
@@ -61,16 +68,19 @@ void QuelvaCard::paintEvent(QPaintEvent*) {
     const QColor tone = dark_ ? QColor(255, 255, 255) : QColor(0, 0, 0);
     gradient.setColorAt(0, withOpacity(tone, 5));
     gradient.setColorAt(1, withOpacity(tone, 2));
-    painter.fillPath(roundedCardPath(outer, radius), gradient);
+    const QPainterPath glass = roundedCardPath(outer, radius);
+    paintInLineBands(painter, outer, [&] { painter.fillPath(glass, gradient); }, exposed);
   }
   // The fill sits one unit inside the outline.
   const double inset = scale.scaled(1);
-  painter.fillPath(roundedCardPath(outer.adjusted(inset, inset, -inset, -inset), std::max(0.0, radius - inset)),
-                   fill_);
+  const QRectF inner = outer.adjusted(inset, inset, -inset, -inset);
+  const QPainterPath filled = roundedCardPath(inner, std::max(0.0, radius - inset));
+  paintInLineBands(painter, inner, [&] { painter.fillPath(filled, fill_); }, exposed);
   if (options_.borderWidth > 0) {
     painter.setPen(QPen(border_, borderWidth));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(roundedCardPath(outer, radius));
+    const QPainterPath outline = roundedCardPath(outer, radius);
+    paintInLineBands(painter, outer, [&] { painter.drawPath(outline); }, exposed);
   }
 }
 

@@ -183,6 +183,26 @@ void TabChip::setSelected(bool selected, timing::SteadyTime now) {
   advance(now);
 }
 
+void TabChip::setCount(std::optional<qint64> count, timing::SteadyTime now) {
+  if (count == count_) return;
+  const double wasTarget = targetBadgeWidth();
+  const double shownIndicator = indicatorWidth();
+  const double shownBadge = badgeWidth();
+  count_ = count;
+  // A badge of the same width only reads another number; any move under
+  // way goes on.
+  if (std::abs(targetBadgeWidth() - wasTarget) < 0.5) {
+    update();
+    return;
+  }
+  indicatorFrom_ = shownIndicator;
+  badgeFrom_ = shownBadge;
+  movedFrom_ = now;
+  progress_ = 0;
+  updateGeometry();
+  advance(now);
+}
+
 bool TabChip::advance(timing::SteadyTime now) {
   if (progress_ >= 1) return false;
   const auto passed = std::chrono::duration<double>(now - movedFrom_);
@@ -359,7 +379,9 @@ void TabChipRow::setChips(const QList<TabChip*>& next) {
   auto* layout = static_cast<QHBoxLayout*>(row_->layout());
   const QList<TabChip*> current = chips();
   if (current == next) {
-    // Nothing placed or removed: only the kept chips' own moves to follow.
+    // Nothing placed or removed: only the kept chips' own moves to follow,
+    // and a width a count changed in place.
+    refit();
     followMotion(std::any_of(next.cbegin(), next.cend(), tabChipMoving));
     return;
   }

@@ -1,6 +1,12 @@
 #pragma once
 // The tab element of the list screens' status strips (orders, products) and
 // of the product editor.
+//
+// Rule of the strips: a strip builds its chips again only when what they
+// read or how they look changes (names, colours, the selection, the
+// language, the theme); a count that moves alone (the holder's counts after
+// a realtime change, a reply's total) is set in place on the chips shown
+// (TabChip::setCount), so that a burst of changes builds no widget.
 
 #include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/frame_clock.h"
@@ -66,6 +72,9 @@ class TabChip final : public QWidget {
   void continueFrom(const TabChip& earlier, timing::SteadyTime now);
   // Selects or unselects the tab in place, moving from what it shows now.
   void setSelected(bool selected, timing::SteadyTime now);
+  // Shows `count` in place (none: no badge), the badge moving from the
+  // width it shows now; the row gives the chip its new width.
+  void setCount(std::optional<qint64> count, timing::SteadyTime now);
   // Redraws for `now`; false once the move is over.
   bool advance(timing::SteadyTime now);
 
@@ -111,7 +120,8 @@ class TabChipRow final : public SidewaysScrollArea {
 
   [[nodiscard]] QList<TabChip*> chips() const;
   // Shows `next`, in order. A chip of `next` already in the row stays (its
-  // owner has brought its look up to date, e.g. with setSelected); only new
+  // owner has brought its look up to date, e.g. with setSelected or
+  // setCount); only new
   // chips are placed and only the ones left out are deleted, once the loop
   // turns: a chip's own tap may be what led here. A row of hundreds of the
   // same tabs is neither built nor laid out again for a change of tab.

@@ -1,6 +1,6 @@
 #include "quelva_ravureda/src/widgets/windowed_rows.h"
 
-#include "quelva_ravureda/src/core/turn_slices.h"
+#include "timing/turn_slices.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>
@@ -223,7 +223,7 @@ void WindowedRows::relayout() {
   if (margin_ == Margin::none && !widgets.isEmpty() && scrollArea_) {
     // The cells in sight are up: the margin follows on the next turn.
     margin_ = Margin::queued;
-    queueTurnSlice([self = QPointer<WindowedRows>(this)] {
+    timing::queueTurnSlice([self = QPointer<WindowedRows>(this)] {
       if (self) {
         self->margin_ = Margin::built;
         self->relayout();

@@ -1,7 +1,10 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/widgets/line_bands.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace ravureda {
@@ -43,6 +46,39 @@ TEST(CardsGround, LaysTheFillsOfTheCardsThatHoldAWidgetOneOnTheOther) {
   EXPECT_GT(tint.alpha(), shade.alpha());
   EXPECT_LT(tint.alpha(), 255);
   EXPECT_EQ(cardsGround(&loose).alpha(), 0);
+}
+
+// A card around a long list is thousands of lines tall: it paints the lines
+// asked of it in bands, only those, and they read as the same card painted
+// whole (no seam between bands, none missing at the edges of the part).
+TEST(CardsGround, ATallCardPaintsThePartAskedInBandsThatReadAsTheWholeCard) {
+  QuelvaCard card(nullptr, QuelvaCard::Options{QColor(0x20, 0x60, 0xA0, 200), {}, ClipBehavior::none, 12,
+                                               QColor(0x10, 0x10, 0x10, 160), 1.5});
+  card.resize(300, 6000);
+  QImage whole(card.size(), QImage::Format_ARGB32_Premultiplied);
+  whole.fill(Qt::transparent);
+  card.render(&whole, QPoint(), QRegion(), QWidget::DrawChildren);
+  for (const QRect& part : {QRect(0, 2990, 300, 413), QRect(0, 0, 300, 37), QRect(0, 5970, 300, 30)}) {
+    QImage shown(card.size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::transparent);
+    card.render(&shown, part.topLeft(), QRegion(part), QWidget::DrawChildren);
+    const QImage expected = whole.copy(part);
+    const QImage got = shown.copy(QRect(part.topLeft(), part.size()));
+    EXPECT_EQ(got, expected) << part.y();
+  }
+
+  // The bands drawn are those of the lines asked, not of the whole shape.
+  QImage canvas(300, 6000, QImage::Format_ARGB32_Premultiplied);
+  canvas.fill(Qt::transparent);
+  QPainter painter(&canvas);
+  painter.setRenderHint(QPainter::Antialiasing);
+  int draws = 0;
+  paintInLineBands(painter, QRectF(0.5, 0.5, 299, 5999), [&] {
+    ++draws;
+    painter.drawRoundedRect(QRectF(0.5, 0.5, 299, 5999), 12, 12);
+  }, QRect(0, 3000, 300, 160));
+  EXPECT_LE(draws, 160 / 16 + 1);
+  EXPECT_GE(draws, 160 / 16);
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 
 #include "quelva_ravureda/src/widgets/tab_chip.h"
 
+#include "quelva_ravureda/src/orders/filters/orders_status_tab_bar.h"
+#include "quelva_ravureda/src/products/list/views/products_status_tab_bar.h"
+#include "tests/support/async_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -11,6 +15,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace ravureda {
@@ -89,6 +95,70 @@ TEST(TabChipRow, ANarrowRowScrollsByTheWheelWithoutABar) {
                    Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(row->viewport(), &down);
   EXPECT_GT(bar->value(), 0);
+}
+
+// The status strips of the screens: a new count alone (a realtime change's,
+// a reply's total) is shown on the chips already there, which grow to it;
+// another choice of tab builds them again.
+TEST(TabChipRow, AStripWhoseCountsAloneMoveKeepsItsChipsAndAnotherChoiceBuildsThem) {
+  struct Strip {
+    const char* name;
+    std::function<QWidget*()> make;
+    std::function<void(QWidget*, qint64 count, bool narrowed)> show;
+    std::function<QList<TabChip*>(QWidget*)> tabs;
+  };
+  const QList<Strip> strips{
+      {"orders", [] { return new OrdersStatusTabBar; },
+       [](QWidget* strip, qint64 count, bool narrowed) {
+         OrdersStatusTabsInput input;
+         if (narrowed) input.filters.status = quelva::OrderStatus::pending;
+         input.summary.emplace();
+         input.summary->orders.total = count;
+         input.summary->orders.pending = count;
+         input.total = count;
+         static_cast<OrdersStatusTabBar*>(strip)->setInput(input);
+       },
+       [](QWidget* strip) { return static_cast<OrdersStatusTabBar*>(strip)->tabs(); }},
+      {"products", [] { return new ProductsStatusTabBar; },
+       [](QWidget* strip, qint64 count, bool narrowed) {
+         ProductsStatusTabsInput input;
+         if (narrowed) input.filters = toggledProductStatus(input.filters, quelva::ProductStatus::draft);
+         input.total = count;
+         static_cast<ProductsStatusTabBar*>(strip)->setInput(input);
+       },
+       [](QWidget* strip) { return static_cast<ProductsStatusTabBar*>(strip)->tabs(); }},
+  };
+  for (const Strip& strip : strips) {
+    SCOPED_TRACE(strip.name);
+    QWidget host;
+    host.setLayoutDirection(Qt::LeftToRight);
+    host.resize(1600, 80);
+    QWidget* shown = strip.make();
+    shown->setParent(&host);
+    shown->resize(1600, 80);
+    host.show();
+    strip.show(shown, 7, false);
+    test_support::drainEvents();
+    const QList<TabChip*> before = strip.tabs(shown);
+    ASSERT_GE(before.size(), 2);
+    QList<QPointer<TabChip>> kept;
+    for (TabChip* chip : before) kept.append(chip);
+    const int narrowWidth = before.first()->width();
+
+    strip.show(shown, 1234567, false);
+    test_support::drainEvents();
+    EXPECT_EQ(strip.tabs(shown), before) << "a count built the chips again";
+    for (const QPointer<TabChip>& chip : kept) EXPECT_FALSE(chip.isNull());
+    EXPECT_EQ(before.first()->count(), 1234567);
+    EXPECT_GT(before.first()->width(), narrowWidth) << "the chip kept the width of its old count";
+    EXPECT_LT(before.first()->geometry().right(), before[1]->geometry().left());
+
+    strip.show(shown, 1234567, true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(kept.first().isNull()) << "another choice kept the chips of the last";
+    ASSERT_FALSE(strip.tabs(shown).isEmpty());
+    EXPECT_FALSE(strip.tabs(shown).first()->isSelected());
+  }
 }
 
 }  // namespace

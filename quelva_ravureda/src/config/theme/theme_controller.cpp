@@ -3,7 +3,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/helpers/png_bytes.h"
-#include "quelva_ravureda/src/core/turn_slices.h"
+#include "timing/turn_slices.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 
 #include <QApplication>
@@ -101,7 +101,7 @@ void ThemeController::switchTo(const Theme& theme) {
   const int serial = ++switchSerial_;
   adopt(theme);
   holdPaints();
-  queueTurnSlice([self = QPointer<ThemeController>(this), serial, step = 0]() mutable {
+  timing::queueTurnSlice([self = QPointer<ThemeController>(this), serial, step = 0]() mutable {
     if (!self || serial != self->switchSerial_) return true;
     return self->switchStep(step++);
   });

@@ -11,7 +11,7 @@
 // its whole subtree again), then the new sheet. Each walks every widget.
 //
 // Rule: a switch makes at most one change of style a turn, each step a
-// slice of the window thread's one queue (core/turn_slices.h), none in the
+// slice of the window thread's one queue (timing/turn_slices.h), none in the
 // event that asked for it: the bare style with the palette and the font; the
 // new sheet; the views' own theme bindings. The painting of every shown
 // window is held from the call to the last slice, so that no frame shows a

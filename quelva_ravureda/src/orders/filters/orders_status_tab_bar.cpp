@@ -107,8 +107,33 @@ void OrdersStatusTabBar::changeEvent(QEvent* event) {
 }
 
 void OrdersStatusTabBar::setInput(OrdersStatusTabsInput input) {
+  // The same tabs, chosen the same way: only their counts moved (a realtime
+  // change's), shown on the chips in place.
+  const bool countsOnly = !row_->chips().isEmpty() && input.filters == input_.filters &&
+                          customStatusTabMappings(input.store) == customStatusTabMappings(input_.store);
   input_ = std::move(input);
-  rebuild();
+  if (!countsOnly) return rebuild();
+  const QList<OrderStatusTab*> shown = row_->chips();
+  const QList<std::optional<qint64>> counts = tabCounts();
+  if (counts.size() != shown.size()) return rebuild();
+  const timing::SteadyTime now = timing::clock().steadyNow();
+  for (qsizetype at = 0; at < shown.size(); ++at) shown[at]->setCount(counts[at], now);
+  row_->setChips(shown);
+}
+
+QList<std::optional<qint64>> OrdersStatusTabBar::tabCounts() const {
+  QList<std::optional<qint64>> counts{input_.total};
+  // Custom statuses carry no count.
+  if (!customStatusTabMappings(input_.store).isEmpty()) {
+    counts.resize(1 + customStatusTabMappings(input_.store).size());
+    return counts;
+  }
+  for (const auto& text : quelva::enumTexts<OrderStatus>()) {
+    std::optional<qint64> count;
+    if (input_.summary) count = summaryCountOf(input_.summary->orders, *quelva::enumFromText<OrderStatus>(text));
+    counts.append(count);
+  }
+  return counts;
 }
 
 QList<OrderStatusTab*> OrdersStatusTabBar::tabs() const { return row_->chips(); }
@@ -130,6 +155,7 @@ void OrdersStatusTabBar::rebuild() {
   };
   const QList<quelva::CustomStatusMapping> mappings = customStatusTabMappings(input_.store);
   const bool customMode = !mappings.isEmpty();
+  const QList<std::optional<qint64>> counts = tabCounts();
   const auto iconOf = [&](LineIcon glyph, const QColor& color, bool selected) {
     return lineIcon(glyph, selected ? contrastForeground(color) : color, scale.px(kTabIcon));
   };
@@ -137,7 +163,7 @@ void OrdersStatusTabBar::rebuild() {
   const QColor allColor = theme.colorScheme.onSurface;
   const bool allSelected = customMode ? !filters.customStatus : !filters.status;
   auto* all = new OrderStatusTab(texts.app().general().all(), allColor, iconOf(LineIcon::file, allColor, allSelected),
-                                 allSelected, input_.total, [change, filters] {
+                                 allSelected, counts.first(), [change, filters] {
                                    OrderListFilters next = filters;
                                    next.status.reset();
                                    next.customStatus.reset();
@@ -174,10 +200,8 @@ void OrdersStatusTabBar::rebuild() {
       const OrderStatus status = *quelva::enumFromText<OrderStatus>(text);
       const QColor color = ordersScreenStatusColor(status);
       const bool selected = filters.status == status;
-      std::optional<qint64> count;
-      if (input_.summary) count = summaryCountOf(input_.summary->orders, status);
       auto* tab = new OrderStatusTab(orderStatusText(status, texts), color, iconOf(statusTabGlyph(status), color, selected),
-                                     selected, count, [change, filters, status] {
+                                     selected, counts.value(built.size()), [change, filters, status] {
                                        OrderListFilters next = filters;
                                        next.status = status;
                                        change(next);

@@ -49,7 +49,8 @@ class OrdersStatusTabBar final : public QWidget {
  public:
   explicit OrdersStatusTabBar(QWidget* parent = nullptr);
 
-  // Rebuilds the tabs from the screen's state as it stands.
+  // Shows the screen's state as it stands: the tabs built again, or, when
+  // only their counts moved, the same tabs with the new counts.
   void setInput(OrdersStatusTabsInput input);
   // "All" first, then the status or custom-status tabs.
   [[nodiscard]] QList<OrderStatusTab*> tabs() const;
@@ -60,6 +61,8 @@ class OrdersStatusTabBar final : public QWidget {
 
  private:
   void rebuild();
+  // Each tab's count, in the tabs' order ("All" first).
+  [[nodiscard]] QList<std::optional<qint64>> tabCounts() const;
 
   OrdersStatusTabsInput input_;
   QToolButton* back_ = nullptr;

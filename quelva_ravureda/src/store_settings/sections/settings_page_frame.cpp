@@ -28,11 +28,45 @@
 #include <QVariant>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace ravureda {
 
 namespace {
+
+// A row's subtitle: a wrapped label whose sizes come from one layout of its
+// text. The toolkit's wrapped label works its preferred size out of up to
+// three trial layouts of the whole text and its least size out of two more,
+// for every row a page builds (the custom statuses' summaries held the
+// page's opening for most of its time); here the preferred size is the
+// height of the text at forty average characters, and the least size one
+// line at the width of eight.
+class SettingsRowSubtitle final : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+  [[nodiscard]] QSize sizeHint() const override {
+    if (hintText_ != text() || hintFont_ != font() || !hint_.isValid()) {
+      hintText_ = text();
+      hintFont_ = font();
+      const int width = std::min(fontMetrics().averageCharWidth() * 40, maximumWidth());
+      hint_ = QSize(width, heightForWidth(width));
+    }
+    return hint_;
+  }
+  [[nodiscard]] QSize minimumSizeHint() const override {
+    const QMargins margins = contentsMargins();
+    const int around = 2 * (margin() + frameWidth());
+    const int line = std::min(fontMetrics().height() + margins.top() + margins.bottom() + around, sizeHint().height());
+    return {fontMetrics().averageCharWidth() * 8 + margins.left() + margins.right() + around, line};
+  }
+
+ private:
+  mutable QString hintText_;
+  mutable QFont hintFont_;
+  mutable QSize hint_;
+};
 
 // The whole row reacts to a tap, its buttons keep their own.
 class SettingsTapRow final : public QWidget {
@@ -248,7 +282,7 @@ QWidget* settingsRow(QWidget* leading, QWidget* title, const QString& subtitle, 
   } else
     texts->addWidget(title, 0, Qt::AlignLeading);
   if (!subtitle.isEmpty()) {
-    auto* sub = new QLabel(subtitle);
+    auto* sub = new SettingsRowSubtitle(subtitle);
     sub->setObjectName(QStringLiteral("settingsRowSubtitle"));
     sub->setTextFormat(Qt::PlainText);
     sub->setWordWrap(true);

@@ -12,7 +12,7 @@
 #include "quelva/stores/store.h"
 #include "quelva/stores/store_repository.h"
 #include "quelva_ravureda/src/core/error_text.h"
-#include "quelva_ravureda/src/core/turn_slices.h"
+#include "timing/turn_slices.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
 #include "quelva_ravureda/src/orders/actions/order_row_actions.h"
 #include "quelva_ravureda/src/orders/tags/order_tag_edits.h"
@@ -624,7 +624,7 @@ void OrdersBloc::setStateInBurst(OrdersState next) {
   if (!burstTurn_) {
     // The first of its turn: emitted at once; the turn's end tells the rest.
     burstTurn_ = true;
-    queueTurnSlice([self = QPointer<OrdersBloc>(this)] {
+    timing::queueTurnSlice([self = QPointer<OrdersBloc>(this)] {
       if (!self) return true;
       self->burstTurn_ = false;
       self->releaseHeldState();

@@ -72,7 +72,7 @@
 //   burst's turn (setStateInBurst): the first of a turn is emitted at once,
 //   the later ones of that turn become the state at once and are emitted
 //   once, together, as the turn ends, through the window's one queue of
-//   slices (core/turn_slices.h), with every row they changed in rowChanges.
+//   slices (timing/turn_slices.h), with every row they changed in rowChanges.
 //   So the screen, its tabs and its counts render at most once per event of
 //   a burst, never once per message. A change that moves rows (an order
 //   added or gone) emits what its turn held first, then itself.

@@ -3,6 +3,7 @@
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
+#include "timing/turn_slices.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -55,8 +56,21 @@ QString dateSeparatorLabel(qint64 daysAgo, const Translations& texts) {
   return fillTextMarkers(t.yearsAgo(), {{u"years", QString::number(years)}});
 }
 
+namespace {
+thread_local qint64 zoneReadsHere = 0;
+}  // namespace
+
+qint64 OrderDayCache::zoneReads() { return zoneReadsHere; }
+
 void OrderDayCache::prepare(QDate today, const Translations& texts) {
-  const QByteArray zone = QTimeZone::systemTimeZoneId();
+  // The zone's id is a look at the system's files: once a turn, not once
+  // for each changed row of a burst.
+  QByteArray zone = zone_;
+  if (const quint64 turn = timing::currentTurn(); turn != zoneTurn_) {
+    zoneTurn_ = turn;
+    zone = QTimeZone::systemTimeZoneId();
+    ++zoneReadsHere;
+  }
   if (today == today_ && zone == zone_ && &texts == texts_) return;
   // A day's midnight depends on the zone alone: another language or a new
   // day keeps them.

@@ -22,7 +22,9 @@ class Translations;
 // the same list is grouped again and again (each keystroke of the search,
 // each realtime change): a day's local midnight, and the
 // label of a number of days ago. It starts over by itself when today, the
-// local time zone or the language changes.
+// local time zone or the language changes. The system's zone is asked at
+// most once a turn of the event loop (a burst of a thousand changes asks it
+// once); a change of the machine's zone shows from the next turn on.
 class OrderDayCache {
  public:
   struct Day {
@@ -32,10 +34,13 @@ class OrderDayCache {
   void prepare(QDate today, const Translations& texts);
   [[nodiscard]] const Day& day(QDate date);
   [[nodiscard]] const QString& label(qint64 daysAgo);
+  // How many times this thread's caches asked the system for its zone.
+  [[nodiscard]] static qint64 zoneReads();
 
  private:
   QDate today_;
   QByteArray zone_;
+  quint64 zoneTurn_ = 0;
   QTimeZone localZone_;
   const Translations* texts_ = nullptr;
   QHash<qint64, Day> days_;

@@ -110,7 +110,7 @@ class OrderPositions {
 // cleared from no match) comes in parts of that many orders' rows, each
 // built as it enters (OrderRowsBuilder), the first at once and the others
 // as the owner calls fillSome(), once a turn of the event loop (through the
-// one queue of core/turn_slices.h): the list shows its first screen of
+// one queue of timing/turn_slices.h): the list shows its first screen of
 // cards while the rest arrive, and no turn builds, inserts, lays out or
 // measures more than a part's rows. A change while rows wait (an order
 // changed, a new list) brings the rows that have entered to the rows of

@@ -2,7 +2,7 @@
 
 #include "quelva/core/date_time.h"
 #include "quelva_ravureda/i18n/strings.h"
-#include "quelva_ravureda/src/core/turn_slices.h"
+#include "timing/turn_slices.h"
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
 
 #include <QDateTime>
@@ -122,7 +122,7 @@ void OrdersListFeed::fillRows() {
   if (fillingRows_) return;
   fillingRows_ = true;
   // A part a turn, through the window's one queue of such work.
-  queueTurnSlice([self = QPointer<OrdersListFeed>(this)] {
+  timing::queueTurnSlice([self = QPointer<OrdersListFeed>(this)] {
     if (!self) return true;
     if (!self->rows_.fillSome()) return false;
     self->fillingRows_ = false;

@@ -109,11 +109,17 @@ ProductsStatusTabBar::ProductsStatusTabBar(QWidget* parent) : QWidget(parent) {
 }
 
 void ProductsStatusTabBar::setInput(ProductsStatusTabsInput input) {
-  const bool same = input.filters == input_.filters && input.total == input_.total;
+  const bool sameTabs = input.filters == input_.filters && !row_->chips().isEmpty();
+  const bool sameTotal = input.total == input_.total;
   input_ = std::move(input);
   // The holder's state changes on every keystroke and page: the tabs are
-  // built again only when what they show changed.
-  if (!same) rebuild();
+  // built again only when what they show changed, and a new total alone is
+  // "All"'s count, set in place.
+  if (!sameTabs) return rebuild();
+  if (sameTotal) return;
+  const QList<TabChip*> shown = row_->chips();
+  shown.first()->setCount(input_.total, timing::clock().steadyNow());
+  row_->setChips(shown);
 }
 
 QList<TabChip*> ProductsStatusTabBar::tabs() const { return row_->chips(); }

@@ -3,6 +3,8 @@
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/i18n/strings.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -107,6 +109,34 @@ TEST(OrderListHelpersTest, LocalTimesOfOneRunSplitAtLocalMidnight) {
                               separatorTestOrder("e", "2025-05-13T00:00:01")};
   EXPECT_EQ(separatorRows(buildOrdersWithDateSeparators(newestFirst, QDate(2025, 5, 15), separatorEnglish())),
             (QStringList{"sep:Today", "a", "sep:Yesterday", "b", "u", "c", "sep:This Week", "d", "e"}));
+}
+
+// A burst regroups the rows of a thousand changes in one turn of the loop:
+// the system's zone is asked once for all of them, and a change of the
+// machine's zone is taken from the next turn on.
+TEST(OrderListHelpersTest, TheZoneIsAskedOnceATurnAndAChangeOfItShowsFromTheNext) {
+  const SeparatorTestZone central("CET-1");
+  const OrderList orders{separatorTestOrder("a", "2025-05-14T12:00:00Z"), separatorTestOrder("b", "2025-05-12T12:00:00Z")};
+  const QDate today(2025, 5, 15);
+  const auto keyBefore = [&](OrderDayCache& cache, qsizetype at) {
+    const std::optional<order_list::DateSeparatorItem> separator =
+        dateSeparatorBefore(orders, at, today, separatorEnglish(), cache);
+    return separator ? orderListItemKey(*separator) : QString();
+  };
+  const QString centralKey = QStringLiteral("sep_%1").arg(DateTime::utc(2025, 5, 13, 23).millisecondsSinceEpoch());
+  const QString tokyoKey = QStringLiteral("sep_%1").arg(DateTime::utc(2025, 5, 13, 15).millisecondsSinceEpoch());
+  QCoreApplication::sendPostedEvents();
+  OrderDayCache cache;
+  const qint64 before = OrderDayCache::zoneReads();
+  for (int change = 0; change < 1000; ++change) EXPECT_EQ(keyBefore(cache, 0), centralKey);
+  EXPECT_EQ(OrderDayCache::zoneReads() - before, 1);
+
+  const SeparatorTestZone tokyo("JST-9");
+  EXPECT_EQ(keyBefore(cache, 0), centralKey) << "the zone was asked again within the turn";
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(keyBefore(cache, 0), tokyoKey);
+  EXPECT_EQ(keyBefore(cache, 1), QStringLiteral("sep_%1").arg(DateTime::utc(2025, 5, 11, 15).millisecondsSinceEpoch()));
+  EXPECT_EQ(OrderDayCache::zoneReads() - before, 2);
 }
 
 TEST(OrderListHelpersTest, LabelsByDaysAgo) {

@@ -107,7 +107,7 @@ class OrdersViewTest : public testing_orders::OrdersScreenFixture {
     return ids;
   }
 
-  // The "All" tab's badge; the tabs are built anew as their counts change.
+  // The "All" tab's badge.
   [[nodiscard]] std::optional<qint64> allCount() const {
     const auto* tabs = view->findChild<OrdersStatusTabBar*>();
     if (!tabs || tabs->tabs().isEmpty()) return std::nullopt;
@@ -471,6 +471,7 @@ TEST_F(OrdersViewTest, ABurstOfChangesRendersOncePerSliceNotOncePerMessage) {
     ++states.inThisEvent;
     ++emitted;
   });
+  const QList<OrderStatusTab*> chipsBefore = view->findChild<OrdersStatusTabBar*>()->tabs();
   qApp->installEventFilter(&states);
   server().pushAll(channel, burst);
   const auto allShown = [&] {
@@ -507,6 +508,8 @@ TEST_F(OrdersViewTest, ABurstOfChangesRendersOncePerSliceNotOncePerMessage) {
   for (const OrderStatusTab* tab : tabs->tabs())
     if (tab->objectName() == QStringLiteral("orderStatusTab_processing"))
       EXPECT_EQ(tab->count(), bloc.state().counts->processing);
+  // The counts moved on the chips shown: none was built again.
+  EXPECT_EQ(tabs->tabs(), chipsBefore);
 }
 
 TEST_F(OrdersViewTest, FormPanelFromFourteenHundredPixelsAndTheSheetBelow) {

@@ -7,7 +7,7 @@
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
-#include "quelva_ravureda/src/core/turn_slices.h"
+#include "timing/turn_slices.h"
 #include "timing/clock.h"
 
 #include <QCoro/QCoroSignal>
@@ -67,7 +67,7 @@ CarrierBulkSend::CarrierBulkSend(const QList<quelva::Order>& orders, quelva::Sto
   }
   // The carrier is whole from the next turn, and the dialog shown by then.
   if (rows_.isEmpty()) return;
-  queueTurnSlice([self = QPointer<CarrierBulkSend>(this)] {
+  timing::queueTurnSlice([self = QPointer<CarrierBulkSend>(this)] {
     if (self) prepare(self);
     return true;
   });
@@ -75,10 +75,10 @@ CarrierBulkSend::CarrierBulkSend(const QList<quelva::Order>& orders, quelva::Sto
 
 QCoro::Task<void> CarrierBulkSend::prepare(QPointer<CarrierBulkSend> self) {
   if (!self || self->isPrepared()) co_return;
-  SliceBudget slice;
+  timing::SliceBudget slice;
   while (self && !self->isPrepared()) {
     if (slice.spent()) {
-      co_await nextTurn();
+      co_await timing::nextTurn();
       slice.restart();
       continue;
     }

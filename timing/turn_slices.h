@@ -1,8 +1,11 @@
 #pragma once
 // Long work on the window thread done a slice per turn of its event loop,
 // so that no single event holds the window: dropping the records a new list
-// replaced (sliced_release.h), building the requests of a thousand selected
-// orders (carrier_bulk_send.h).
+// replaced, building the requests of a thousand selected orders, emitting
+// the messages of a burst that came in one chunk of an event stream
+// (transmit_client/event_source_io.h), telling the screens the state of a
+// burst's turn. It sits with the clock, below the realtime client and the
+// application, so that both take their turns in the one queue.
 //
 // Rule: every slice of such work goes through this one queue. A slice runs
 // once per turn, after the slices queued before it and after the input and
@@ -10,6 +13,9 @@
 // within kTurnSlice of real time (SliceBudget), whatever clock the
 // program's logic runs on, so that a frame is left for drawing. Where the
 // thread has no event loop the work runs at once.
+//
+// currentTurn() numbers the turns, for what is worth asking the system once
+// a turn and not once a record (the local time zone, read from a file).
 
 #include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
@@ -21,7 +27,7 @@
 #include <functional>
 #include <utility>
 
-namespace ravureda {
+namespace timing {
 
 // A slice's share of a 16 ms frame: the rest is left for the input and the
 // drawing of the same frame.
@@ -76,6 +82,25 @@ inline void queueTurnSlice(std::function<bool()> slice) {
   turn_slices_detail::schedule();
 }
 
+// The number of the calling thread's turn of its event loop: the same until
+// the loop has taken the calls posted before it was read, then the next.
+// Where the thread has no event loop each read is a turn of its own.
+[[nodiscard]] inline quint64 currentTurn() {
+  struct Turn {
+    quint64 serial = 0;
+    bool ending = false;
+  };
+  thread_local Turn turn;
+  QAbstractEventDispatcher* const loop = QAbstractEventDispatcher::instance();
+  if (!loop) return ++turn.serial;
+  if (!turn.ending) {
+    turn.ending = true;
+    ++turn.serial;
+    QTimer::singleShot(0, loop, [] { turn.ending = false; });
+  }
+  return turn.serial;
+}
+
 // co_await nextTurn(): the coroutine goes on at its slice's place in the
 // queue, a later turn of the loop. Whoever owns what it works on may go
 // meanwhile: the coroutine checks it when it resumes.
@@ -102,4 +127,4 @@ class SliceBudget {
   QElapsedTimer started_;
 };
 
-}  // namespace ravureda
+}  // namespace timing
