@@ -10,17 +10,34 @@
 // latest state (the work reads the state when it runs, never a copy taken
 // at the request). now() shows at once, in place of any pending: the first
 // and last steps of a run (its start, a stop, its end) are never left for a
-// later frame. The frame is
-// the display's, in real time, whatever clock the program's logic runs on
-// (timing::systemClock()): a test on a test clock still sees its steps
-// shown within a frame.
+// later frame.
+//
+// A pace made with Start::nextTurn never shows inside request(): what would
+// show at once shows at the next turn of the event loop (a turn slice,
+// core/turn_slices.h), so that the step that asked (an answered request)
+// finishes first, its next request sent before the screen's work on it.
+//
+// A showing's cost stays a small share of the time: after a showing that
+// took c of real time, the next waits at least kCostShare times c (a frame
+// when that is less). Cheap work (a label, a repaint asked) shows every
+// frame; a write over ten thousand rows shows less often rather than
+// making a run of requests longer by its share.
+//
+// The frame is the display's, in real time, whatever clock the program's
+// logic runs on (timing::systemClock()): a test on a test clock still sees
+// its steps shown within a frame. A test that steps the frames by hand makes
+// them follow its test clock for a while (FramesOnProcessClock).
 
+#include "quelva_ravureda/src/core/turn_slices.h"
 #include "timing/clock.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -29,40 +46,83 @@ namespace ravureda {
 class FramePace {
  public:
   static constexpr std::chrono::milliseconds kFrame{16};
+  // A showing that took c waits kCostShare * c before the next one: at most
+  // one part in kCostShare of the time goes to showing.
+  static constexpr int kCostShare = 20;
+
+  enum class Start { atOnce, nextTurn };
+
+  // While one lives, the frames of every pace follow the process clock
+  // (timing::clock(): a test clock installed) instead of the system clock.
+  class FramesOnProcessClock {
+   public:
+    FramesOnProcessClock() { onProcessClock() = true; }
+    ~FramesOnProcessClock() { onProcessClock() = false; }
+    FramesOnProcessClock(const FramesOnProcessClock&) = delete;
+    FramesOnProcessClock& operator=(const FramesOnProcessClock&) = delete;
+  };
 
   // `context` ends the pending showing when it goes.
-  FramePace(QObject* context, std::function<void()> show) : context_(context), show_(std::move(show)) {}
+  FramePace(QObject* context, std::function<void()> show, Start start = Start::atOnce)
+      : context_(context), show_(std::move(show)), start_(start) {}
+  ~FramePace() { *alive_ = false; }
+  FramePace(const FramePace&) = delete;
+  FramePace& operator=(const FramePace&) = delete;
 
   void request() {
-    if (pending_.isActive()) return;
-    const timing::SteadyTime now = timing::systemClock().steadyNow();
-    if (!last_ || now - *last_ >= kFrame) {
-      run(now);
+    if (pending()) return;
+    const timing::SteadyTime now = frameClock().steadyNow();
+    if (!last_ || now - *last_ >= spacing_) {
+      if (start_ == Start::atOnce) {
+        run();
+        return;
+      }
+      queued_ = true;
+      queueTurnSlice([alive = std::weak_ptr<bool>(alive_), this] {
+        const std::shared_ptr<bool> lives = alive.lock();
+        if (lives && *lives && queued_) run();
+        return true;
+      });
       return;
     }
-    const auto left = std::chrono::duration_cast<timing::Duration>(kFrame - (now - *last_));
-    pending_ = timing::systemClock().singleShot(left, context_, [this] { run(timing::systemClock().steadyNow()); });
+    const auto left = std::chrono::ceil<timing::Duration>(spacing_ - (now - *last_));
+    pending_ = frameClock().singleShot(left, context_, [this] { run(); });
   }
 
   // Shows at once, in place of a showing pending.
-  void now() {
-    pending_.cancel();
-    run(timing::systemClock().steadyNow());
-  }
+  void now() { run(); }
 
-  // Whether a showing waits for the frame's end.
-  [[nodiscard]] bool pending() const { return pending_.isActive(); }
+  // Whether a showing waits for the frame's end or the next turn.
+  [[nodiscard]] bool pending() const { return queued_ || pending_.isActive(); }
 
  private:
-  void run(timing::SteadyTime now) {
-    last_ = now;
+  static bool& onProcessClock() {
+    static bool followed = false;
+    return followed;
+  }
+  static timing::Clock& frameClock() { return onProcessClock() ? timing::clock() : timing::systemClock(); }
+
+  void run() {
+    pending_.cancel();
+    queued_ = false;
+    last_ = frameClock().steadyNow();
+    QElapsedTimer took;
+    took.start();
+    const std::shared_ptr<bool> alive = alive_;
     show_();
+    // The pace may have gone with what it showed.
+    if (!*alive) return;
+    spacing_ = std::max<std::chrono::nanoseconds>(kFrame, std::chrono::nanoseconds(took.nsecsElapsed()) * kCostShare);
   }
 
   QObject* context_;
   std::function<void()> show_;
+  Start start_;
   std::optional<timing::SteadyTime> last_;
+  std::chrono::nanoseconds spacing_ = kFrame;
   timing::Timer pending_;
+  bool queued_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace ravureda

@@ -17,6 +17,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <exception>
+#include <functional>
 #include <utility>
 
 #include <type_traits>
@@ -63,8 +65,6 @@ std::optional<quelva::Product> statusPatched(const quelva::Product& product, con
 struct ProductsBulkRun {
   bool deleting = false;
   ProductsBulkProgress progress;
-  // The changes gathered that make a batch.
-  qsizetype batch = 1;
   // The products of the run: their announced updates are gathered.
   QSet<QString> ids;
   // The run's products as listed when it started.
@@ -81,6 +81,49 @@ struct ProductsBulkRun {
 
   [[nodiscard]] qsizetype gathered() const { return deleted.size() + announced.size(); }
 };
+
+namespace {
+
+// Sends `count` requests one after another, each once the last one is
+// answered, up to the first failure (its end's) or until the run is stopped:
+// the next request goes out as soon as a reply has come, before
+// `answered` does the screen's work on that reply, so that this work
+// overlaps the next request instead of adding to the run.
+// (A task's value cannot be an exception_ptr itself: the task keeps its own
+// beside its value.)
+struct BulkRequestsEnd {
+  std::exception_ptr failure;
+};
+
+QCoro::Task<BulkRequestsEnd> sendBulkRequests(std::shared_ptr<ProductsBulkRun> run, qsizetype count,
+                                              std::function<QCoro::Task<void>(qsizetype)> send,
+                                              std::function<void(qsizetype)> answered) {
+  BulkRequestsEnd end;
+  if (count == 0 || run->progress.stopping) co_return end;
+  QCoro::Task<void> inFlight = send(0);
+  for (qsizetype i = 0; i < count; ++i) {
+    try {
+      co_await inFlight;
+    } catch (...) {
+      end.failure = std::current_exception();
+      break;
+    }
+    ++run->progress.done;
+    const bool more = i + 1 < count && !run->progress.stopping;
+    if (more) inFlight = send(i + 1);
+    answered(i);
+    if (!more) break;
+  }
+  co_return end;
+}
+
+// A bulk status change's request, its reply not needed: the list takes the
+// repository's announcement.
+QCoro::Task<void> sendBulkUpdate(quelva::ProductRepository* products, quelva::ProductUpdate update, QString id) {
+  co_await products->update(std::move(update), std::move(id));
+}
+
+}  // namespace
 
 ProductsBloc::ProductsBloc(ProductsServices services, QObject* parent)
     : Bloc(ProductsState{}, EventOrder::inOrder, parent), services_(services) {
@@ -352,7 +395,6 @@ std::shared_ptr<ProductsBulkRun> ProductsBloc::startBulk(const Run& run, const Q
   bulk_->deleting = deleting;
   bulk_->progress.total = ids.size();
   bulk_->ids = QSet<QString>(ids.begin(), ids.end());
-  bulk_->batch = std::max<qsizetype>(1, (state().products ? state().products->size() : 0) / kBulkBatchShare);
   if (!deleting && state().products)
     for (const ProductRef& product : std::as_const(*state().products))
       if (bulk_->ids.contains(product->id)) bulk_->listed.insert(product->id, product);
@@ -377,18 +419,16 @@ QCoro::Task<void> ProductsBloc::runBulkStatus(std::shared_ptr<ProductsBulkRun> r
   QPointer<ProductsBloc> self(this);
   quelva::ProductRepository* products = services_.products;
   const QString name = quelva::enumText(status);
-  std::exception_ptr failure;
-  for (qsizetype i = 0; i < ids.size() && !run->progress.stopping; ++i) {
-    try {
-      // The rows change when the repository announces each updated product.
-      co_await products->update(updates[i], ids[i]);
-    } catch (...) {
-      failure = std::current_exception();
-      break;
-    }
-    ++run->progress.done;
+  // The rows change when the repository announces each updated product.
+  std::function<QCoro::Task<void>(qsizetype)> send = [products, updates, ids](qsizetype i) {
+    return sendBulkUpdate(products, updates[i], ids[i]);
+  };
+  std::function<void(qsizetype)> answered = [self, run](qsizetype) {
     if (self && !self->isClosed() && self->bulk_ == run) self->bulkStepDone();
-  }
+  };
+  const qsizetype count = ids.size();
+  const BulkRequestsEnd end = co_await sendBulkRequests(run, count, std::move(send), std::move(answered));
+  const std::exception_ptr failure = end.failure;
   if (!self || self->isClosed()) co_return;
   if (failure) {
     qWarning().noquote() << "[ProductsBloc] a bulk status change failed:" << errorLogText(failure);
@@ -403,21 +443,18 @@ QCoro::Task<void> ProductsBloc::runBulkStatus(std::shared_ptr<ProductsBulkRun> r
 QCoro::Task<void> ProductsBloc::runBulkDelete(std::shared_ptr<ProductsBulkRun> run, QList<QString> ids) {
   QPointer<ProductsBloc> self(this);
   quelva::ProductRepository* products = services_.products;
-  std::exception_ptr failure;
-  for (qsizetype i = 0; i < ids.size() && !run->progress.stopping; ++i) {
-    try {
-      co_await products->remove(ids[i]);
-    } catch (...) {
-      failure = std::current_exception();
-      break;
-    }
+  std::function<QCoro::Task<void>(qsizetype)> send = [products, ids](qsizetype i) { return products->remove(ids[i]); };
+  std::function<void(qsizetype)> answered = [self, run, ids](qsizetype i) {
     // Gone from the server: gone from the list with the next batch, and at
     // the latest when the action ends.
     run->deleted.insert(ids[i]);
-    ++run->progress.done;
-    if (self && !self->isClosed() && self->bulk_ == run) self->bulkDeleted_.insert(ids[i]);
-    if (self && !self->isClosed() && self->bulk_ == run) self->bulkStepDone();
-  }
+    if (!self || self->isClosed() || self->bulk_ != run) return;
+    self->bulkDeleted_.insert(ids[i]);
+    self->bulkStepDone();
+  };
+  const qsizetype count = ids.size();
+  const BulkRequestsEnd end = co_await sendBulkRequests(run, count, std::move(send), std::move(answered));
+  const std::exception_ptr failure = end.failure;
   if (!self || self->isClosed()) co_return;
   if (failure) {
     qWarning().noquote() << "[ProductsBloc] a bulk deletion failed:" << errorLogText(failure);
@@ -431,8 +468,7 @@ QCoro::Task<void> ProductsBloc::runBulkDelete(std::shared_ptr<ProductsBulkRun> r
 
 void ProductsBloc::bulkStepDone() {
   emit bulkProgressChanged();
-  if (!bulk_ || bulk_->gathered() < bulk_->batch) return;
-  bulkBatches_.request();
+  if (bulk_ && bulk_->gathered() > 0) bulkBatches_.request();
 }
 
 void ProductsBloc::writeBulkBatch() {
