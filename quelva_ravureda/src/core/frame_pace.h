@@ -19,9 +19,11 @@
 //
 // A showing's cost stays a small share of the time: after a showing that
 // took c of real time, the next waits at least kCostShare times c (a frame
-// when that is less). Cheap work (a label, a repaint asked) shows every
-// frame; a write over ten thousand rows shows less often rather than
-// making a run of requests longer by its share.
+// when that is less). The cost runs until the event loop next waits, so
+// that it holds the paint the showing asked (a posted event, delivered
+// before the loop waits), which is most of it. Cheap work (a label) shows
+// every frame; a write over the rows and their paint show less often
+// rather than making a run of requests longer by their share.
 //
 // The frame is the display's, in real time, whatever clock the program's
 // logic runs on (timing::systemClock()): a test on a test clock still sees
@@ -31,7 +33,9 @@
 #include "quelva_ravureda/src/core/turn_slices.h"
 #include "timing/clock.h"
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
+#include <QMetaObject>
 #include <QObject>
 
 #include <algorithm>
@@ -65,7 +69,10 @@ class FramePace {
   // `context` ends the pending showing when it goes.
   FramePace(QObject* context, std::function<void()> show, Start start = Start::atOnce)
       : context_(context), show_(std::move(show)), start_(start) {}
-  ~FramePace() { *alive_ = false; }
+  ~FramePace() {
+    *alive_ = false;
+    QObject::disconnect(costing_);
+  }
   FramePace(const FramePace&) = delete;
   FramePace& operator=(const FramePace&) = delete;
 
@@ -112,7 +119,22 @@ class FramePace {
     show_();
     // The pace may have gone with what it showed.
     if (!*alive) return;
-    spacing_ = std::max<std::chrono::nanoseconds>(kFrame, std::chrono::nanoseconds(took.nsecsElapsed()) * kCostShare);
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher) {
+      spacing_ = spacingAfter(took);
+      return;
+    }
+    QObject::disconnect(costing_);
+    costing_ = QObject::connect(
+        dispatcher, &QAbstractEventDispatcher::aboutToBlock, context_,
+        [weak = std::weak_ptr<bool>(alive_), this, took] {
+          const std::shared_ptr<bool> lives = weak.lock();
+          if (lives && *lives) spacing_ = spacingAfter(took);
+        },
+        Qt::SingleShotConnection);
+  }
+  [[nodiscard]] static std::chrono::nanoseconds spacingAfter(const QElapsedTimer& took) {
+    return std::max<std::chrono::nanoseconds>(kFrame, std::chrono::nanoseconds(took.nsecsElapsed()) * kCostShare);
   }
 
   QObject* context_;
@@ -122,6 +144,8 @@ class FramePace {
   std::chrono::nanoseconds spacing_ = kFrame;
   timing::Timer pending_;
   bool queued_ = false;
+  // Until the loop next waits: the cost of the last showing.
+  QMetaObject::Connection costing_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
