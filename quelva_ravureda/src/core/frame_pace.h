@@ -17,25 +17,30 @@
 // core/turn_slices.h), so that the step that asked (an answered request)
 // finishes first, its next request sent before the screen's work on it.
 //
-// A showing's cost stays a small share of the time: after a showing that
-// took c of real time, the next waits at least kCostShare times c (a frame
-// when that is less). The cost runs until the event loop next waits, so
-// that it holds the paint the showing asked (a posted event, delivered
-// before the loop waits), which is most of it. Cheap work (a label) shows
-// every frame; a write over the rows and their paint show less often
-// rather than making a run of requests longer by their share.
+// A pace made with Spacing::byCost keeps a showing's cost a small share of
+// the time: after a showing that took c of real time, the next waits at
+// least kCostShare times c, and never less than kCostlySpacing (a write
+// over the rows shows at most ten times a second, so that a run of a few
+// frames shows at its start and its end only). The cost runs until
+// the events the showing posted have been delivered (an event of the lowest
+// priority posted after them marks the end), so that it holds the paint the
+// showing asked (a posted update request), which is most of it.
+// A write over ten thousand rows and their paint so show less often rather
+// than making a run of requests longer by their share. Other paces (a
+// label, a repaint asked, an animation's frames) show every frame.
 //
 // The frame is the display's, in real time, whatever clock the program's
 // logic runs on (timing::systemClock()): a test on a test clock still sees
 // its steps shown within a frame. A test that steps the frames by hand makes
-// them follow its test clock for a while (FramesOnProcessClock).
+// them follow its test clock for a while (FramesOnProcessClock); the costs
+// of showings are then read on that clock too (what a showing's work
+// advances it by).
 
 #include "quelva_ravureda/src/core/turn_slices.h"
 #include "timing/clock.h"
 
-#include <QAbstractEventDispatcher>
-#include <QElapsedTimer>
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
 
 #include <algorithm>
@@ -53,8 +58,10 @@ class FramePace {
   // A showing that took c waits kCostShare * c before the next one: at most
   // one part in kCostShare of the time goes to showing.
   static constexpr int kCostShare = 20;
+  static constexpr std::chrono::milliseconds kCostlySpacing{100};
 
   enum class Start { atOnce, nextTurn };
+  enum class Spacing { aFrame, byCost };
 
   // While one lives, the frames of every pace follow the process clock
   // (timing::clock(): a test clock installed) instead of the system clock.
@@ -67,12 +74,10 @@ class FramePace {
   };
 
   // `context` ends the pending showing when it goes.
-  FramePace(QObject* context, std::function<void()> show, Start start = Start::atOnce)
-      : context_(context), show_(std::move(show)), start_(start) {}
-  ~FramePace() {
-    *alive_ = false;
-    QObject::disconnect(costing_);
-  }
+  FramePace(QObject* context, std::function<void()> show, Start start = Start::atOnce,
+            Spacing spacing = Spacing::aFrame)
+      : context_(context), show_(std::move(show)), start_(start), byCost_(spacing == Spacing::byCost) {}
+  ~FramePace() { *alive_ = false; }
   FramePace(const FramePace&) = delete;
   FramePace& operator=(const FramePace&) = delete;
 
@@ -113,39 +118,50 @@ class FramePace {
     pending_.cancel();
     queued_ = false;
     last_ = frameClock().steadyNow();
-    QElapsedTimer took;
-    took.start();
     const std::shared_ptr<bool> alive = alive_;
     show_();
     // The pace may have gone with what it showed.
-    if (!*alive) return;
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    if (!dispatcher) {
-      spacing_ = spacingAfter(took);
+    if (!*alive || !byCost_) return;
+    // Until its cost is known.
+    spacing_ = kCostlySpacing;
+    if (!QCoreApplication::instance()) {
+      spacing_ = spacingAfter(*last_);
       return;
     }
-    QObject::disconnect(costing_);
-    costing_ = QObject::connect(
-        dispatcher, &QAbstractEventDispatcher::aboutToBlock, context_,
-        [weak = std::weak_ptr<bool>(alive_), this, took] {
-          const std::shared_ptr<bool> lives = weak.lock();
-          if (lives && *lives) spacing_ = spacingAfter(took);
-        },
-        Qt::SingleShotConnection);
+    QCoreApplication::postEvent(&costEnd_, new QEvent(CostEnd::type()), Qt::LowEventPriority);
   }
-  [[nodiscard]] static std::chrono::nanoseconds spacingAfter(const QElapsedTimer& took) {
-    return std::max<std::chrono::nanoseconds>(kFrame, std::chrono::nanoseconds(took.nsecsElapsed()) * kCostShare);
+  // Delivered after what the showing posted: its cost ends there.
+  class CostEnd final : public QObject {
+   public:
+    explicit CostEnd(FramePace& pace) : pace_(pace) {}
+    static QEvent::Type type() {
+      static const auto registered = QEvent::Type(QEvent::registerEventType());
+      return registered;
+    }
+    bool event(QEvent* event) override {
+      if (event->type() != type()) return QObject::event(event);
+      if (pace_.last_) pace_.spacing_ = spacingAfter(*pace_.last_);
+      return true;
+    }
+
+   private:
+    FramePace& pace_;
+  };
+  // After a showing that started at `started` and has just ended.
+  [[nodiscard]] static std::chrono::nanoseconds spacingAfter(timing::SteadyTime started) {
+    const auto took = std::chrono::duration_cast<std::chrono::nanoseconds>(frameClock().steadyNow() - started);
+    return std::max<std::chrono::nanoseconds>(kCostlySpacing, took * kCostShare);
   }
 
   QObject* context_;
   std::function<void()> show_;
   Start start_;
+  bool byCost_;
   std::optional<timing::SteadyTime> last_;
   std::chrono::nanoseconds spacing_ = kFrame;
   timing::Timer pending_;
   bool queued_ = false;
-  // Until the loop next waits: the cost of the last showing.
-  QMetaObject::Connection costing_;
+  CostEnd costEnd_{*this};
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

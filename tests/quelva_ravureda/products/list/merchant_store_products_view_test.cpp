@@ -836,11 +836,11 @@ TEST_P(ProductsBulkRowsViewTest, ABulkActionEditsAndRepaintsTheRowsAtMostOnceAFr
     EXPECT_LE(counted.edits.value(frame), 1 + end) << "frame " << frame << " of " << last;
     EXPECT_LE(counted.paints.value(frame), 1 + end) << "frame " << frame << " of " << last;
   }
-  // The rows followed the run, not only its end (how often depends on what
-  // a write and its paint cost).
+  // The rows followed the run, not only its end: on the test clock a write
+  // costs nothing, so the batches come FramePace::kCostlySpacing apart.
   int framesEdited = 0;
   for (int frame = 1; frame < last; ++frame) framesEdited += counted.edits.value(frame) > 0 ? 1 : 0;
-  EXPECT_GE(framesEdited, 1);
+  EXPECT_GE(framesEdited, 2);
   // The rows that come into view as deleted ones leave are going too: none
   // asks for its report.
   if (deleting) EXPECT_EQ(reportsAsked(), reportsBefore);

@@ -519,9 +519,10 @@ class ProductsBulkAtSizeTest : public ProductsBulkTest {
       EXPECT_FALSE(framesWritten.contains(write.frame)) << "frame " << write.frame;
       framesWritten.insert(write.frame);
     }
-    // The list followed the run, not only its end (how often depends on
-    // what a write costs).
-    EXPECT_GE(framesWritten.size(), 1) << frame << " frames";
+    // The list followed the run, not only its end: on the test clock a
+    // write costs nothing, so the batches come FramePace::kCostlySpacing
+    // apart.
+    EXPECT_GE(framesWritten.size(), 2) << frame << " frames";
     ASSERT_FALSE(writes.isEmpty());
     EXPECT_FALSE(writes.back().running);
   }

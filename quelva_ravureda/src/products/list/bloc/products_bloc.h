@@ -24,10 +24,14 @@
 //   replies of one frame gathered is written at the next turn of the loop,
 //   each batch in one pass over the list and one new state, at most one
 //   batch a display frame and less often when a batch costs more than a
-//   small share of the time (FramePace with Start::nextTurn); the rest is
-//   written with the action's end (so a failure half way leaves only what
-//   still exists). So the rows are edited and drawn once a frame at the
-//   most, and a reply's event holds only the reply. Its progress is told
+//   small share of the time (FramePace with Start::nextTurn and
+//   Spacing::byCost; the action's start, which shows it running, is the
+//   pace's first showing); the rest is written with the action's end (so a
+//   failure half way leaves only what still exists). So the rows are
+//   edited and drawn once a frame at the most, and a reply's event holds
+//   only the reply. The start's event goes over nothing per product (the
+//   selection and the list are shared); what the requests need of the list
+//   is indexed in turn slices before the first one. Its progress is told
 //   apart from the state (bulkProgressChanged), since the state's every
 //   change redraws the table. While one runs, another is ignored.
 // - Saved filters: a stored list that cannot be read is neither shown nor
@@ -127,16 +131,16 @@ class ProductsBloc final : public Bloc<ProductsState, ProductsEvent> {
                             bool append);
   QCoro::Task<void> runCategories(QString storeId);
   QCoro::Task<void> runStatusChange(quelva::Product product, quelva::ProductStatus status);
-  QCoro::Task<void> runBulkStatus(std::shared_ptr<ProductsBulkRun> run, QList<quelva::ProductUpdate> updates,
-                                  QList<QString> ids, quelva::ProductStatus status);
-  QCoro::Task<void> runBulkDelete(std::shared_ptr<ProductsBulkRun> run, QList<QString> ids);
-  // Starts a bulk action over `ids`: the state says it runs, the progress
-  // counts from 0.
-  std::shared_ptr<ProductsBulkRun> startBulk(const Run& run, const QList<QString>& ids, bool deleting);
+  QCoro::Task<void> runBulkStatus(std::shared_ptr<ProductsBulkRun> run, quelva::ProductStatus status);
+  QCoro::Task<void> runBulkDelete(std::shared_ptr<ProductsBulkRun> run);
+  // Starts a bulk action over the selection: the state says it runs (the
+  // batches' first showing), the progress counts from 0.
+  std::shared_ptr<ProductsBulkRun> startBulk(bool deleting);
   // One request of the bulk action answered: the progress moves on, and the
   // gathered changes are written with the frame's batch.
   void bulkStepDone();
-  // The gathered changes written to the list as one new state.
+  // The running action's start, or its gathered changes, written to the
+  // list as one new state.
   void writeBulkBatch();
   // Writes the bulk action's gathered deletions and announced updates into
   // `next` in one pass over its list.
@@ -167,7 +171,7 @@ class ProductsBloc final : public Bloc<ProductsState, ProductsEvent> {
   QSet<QString> bulkDeleted_;
   // The running bulk action's batches: written at a later turn than the
   // reply that asked, at most once a frame.
-  FramePace bulkBatches_{this, [this] { writeBulkBatch(); }, FramePace::Start::nextTurn};
+  FramePace bulkBatches_{this, [this] { writeBulkBatch(); }, FramePace::Start::nextTurn, FramePace::Spacing::byCost};
   QMetaObject::Connection createdListener_;
   QMetaObject::Connection updatedListener_;
   QMetaObject::Connection categoryCreatedListener_;
