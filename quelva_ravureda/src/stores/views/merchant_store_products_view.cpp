@@ -403,10 +403,13 @@ void MerchantStoreProductsView::render() {
   pageLogo_->setVisible(!ready);
   body_->setVisible(ready);
   add_->setVisible(ready);
-  if (store) delegate_->setCurrencySymbol(quelva::getCurrencySymbol(*store));
+  // The rows are repainted for a state that changes what they draw, and
+  // for no other (a bulk action's start, its progress).
+  bool rowsLookChanged = false;
+  if (store) rowsLookChanged |= delegate_->setCurrencySymbol(quelva::getCurrencySymbol(*store));
   // The sparkline needs the store's id for its report.
-  delegate_->setLorChart(store && !store->id.isEmpty() ? lor_ : nullptr);
-  delegate_->setSelectedIds(state.selection.ids());
+  rowsLookChanged |= delegate_->setLorChart(store && !store->id.isEmpty() ? lor_ : nullptr);
+  rowsLookChanged |= delegate_->setSelectedIds(state.selection.ids());
   // Until the first page comes, rows of placeholders stand where it goes.
   placeholders_->setVisible(!state.products && state.isLoading());
   footerLogo_->setVisible(state.isLoading());
@@ -426,7 +429,7 @@ void MerchantStoreProductsView::render() {
   unreadable_->setRecords(state.unreadable);
   if (edited)
     rowsEdited();
-  else
+  else if (rowsLookChanged)
     repaintRows();
   if (state.notice.serial != noticeShown_) showNotice();
 }

@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include <QTest>
@@ -57,6 +58,7 @@
 #include <QWidgetAction>
 #include <QMenu>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -754,33 +756,47 @@ TEST_F(ProductsFilterAreaViewTest, ABulkActionShowsItsProgressAtMostOnceAFrame) 
   EXPECT_FALSE(bar->isVisible());
 }
 
-// A bulk action over many rows edits the rows' model a few times whatever
-// their number (its batches), and repaints the rows at most once a display
-// frame: neither the batches nor the reports and pictures of the rows that
-// come into view as others leave repaint them more often. Both actions,
-// started from the selection bar's menus by the pointer.
+// A bulk action over many rows edits the rows' model at most once a display
+// frame (one state, one sync, whatever the replies of the frame) and
+// repaints the rows at most once a frame: neither its batches nor the
+// reports and pictures of the rows that come into view as others leave
+// repaint them more often; its end shows at once, so the last frame of the
+// run may hold one more. The frames are the test clock's, stepped after
+// every few replies. Both actions, started from the
+// selection bar's menus by the pointer.
 class ProductsBulkRowsViewTest : public ProductsFilterAreaViewTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(ProductsBulkRowsViewTest, ABulkActionEditsAndRepaintsTheRowsAtMostOnceAFrame) {
   constexpr int kProducts = 120;
+  constexpr int kRepliesAFrame = 6;
   const bool deleting = GetParam();
   ASSERT_NO_FATAL_FAILURE(openWithAllSelected(kProducts));
   test_support::drainEvents();
-  struct PaintCount final : QObject {
+  FramePace::FramesOnProcessClock frames;
+  timing::TestClock clock;
+  // Per frame of the run: the edits of the rows' model (the signals of one
+  // sync count once) and the paints of the rows.
+  struct PerFrame final : QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
-      if (event->type() == QEvent::Paint) ++paints;
+      if (event->type() == QEvent::Paint) ++paints[frame];
       return QObject::eventFilter(watched, event);
     }
-    int paints = 0;
-  } painted;
-  view->list()->viewport()->installEventFilter(&painted);
-  int edits = 0;
+    int frame = 0;
+    bool edited = false;
+    QHash<int, int> edits;
+    QHash<int, int> paints;
+  } counted;
+  view->list()->viewport()->installEventFilter(&counted);
   const ProductListModel* model = &view->listModel();
-  const auto edited = [&] { ++edits; };
-  QObject::connect(model, &QAbstractItemModel::rowsRemoved, &painted, edited);
-  QObject::connect(model, &QAbstractItemModel::rowsInserted, &painted, edited);
-  QObject::connect(model, &QAbstractItemModel::dataChanged, &painted, edited);
-  QObject::connect(model, &QAbstractItemModel::modelReset, &painted, edited);
+  const auto edited = [&] { counted.edited = true; };
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved, &counted, edited);
+  QObject::connect(model, &QAbstractItemModel::rowsInserted, &counted, edited);
+  QObject::connect(model, &QAbstractItemModel::dataChanged, &counted, edited);
+  QObject::connect(model, &QAbstractItemModel::modelReset, &counted, edited);
+  // After the view's own render: the sync of that state is over.
+  QObject::connect(bloc.get(), &BlocBase::stateChanged, &counted, [&] {
+    if (std::exchange(counted.edited, false)) ++counted.edits[counted.frame];
+  });
   const auto reportsAsked = [&] {
     qsizetype asked = 0;
     for (const fake_platform::Request& request : server().requests())
@@ -788,8 +804,6 @@ TEST_P(ProductsBulkRowsViewTest, ABulkActionEditsAndRepaintsTheRowsAtMostOnceAFr
     return asked;
   };
   const qsizetype reportsBefore = reportsAsked();
-  QElapsedTimer took;
-  took.start();
   ProductsNotice::Kind ended = ProductsNotice::Kind::bulkStatusChanged;
   if (deleting) {
     ended = ProductsNotice::Kind::bulkDeleted;
@@ -800,18 +814,37 @@ TEST_P(ProductsBulkRowsViewTest, ABulkActionEditsAndRepaintsTheRowsAtMostOnceAFr
     ASSERT_NO_FATAL_FAILURE(common_views_test::chooseInMenuOf(
         view->filterArea().statusChip(), common_views_test::entryWithData(QStringLiteral("archived"))));
   }
-  ASSERT_TRUE(waitUntil([&] { return bloc->state().notice.kind == ended && view->rowsSettled(); }));
+  // Frame 0, not counted: the menu or the dialog closes over the rows.
+  clock.advance(std::chrono::seconds(1));
+  const auto over = [&] { return bloc->state().notice.kind == ended && !bloc->state().bulkRunning; };
+  while (!over()) {
+    // What the replies of the frame asked is drawn before the next.
+    QCoreApplication::processEvents();
+    ++counted.frame;
+    clock.advance(FramePace::kFrame);
+    const qsizetype before = bloc->bulkProgress().done;
+    ASSERT_TRUE(waitUntil([&] { return over() || bloc->bulkProgress().done >= before + kRepliesAFrame; }));
+  }
+  ASSERT_TRUE(waitUntil([&] { return view->rowsSettled(); }));
   test_support::drainEvents();
-  const qint64 frames = took.elapsed() / FramePace::kFrame.count();
+  const int last = counted.frame;
   EXPECT_EQ(view->listModel().rowCount(), deleting ? 0 : kProducts);
   EXPECT_TRUE(bloc->state().selection.isEmpty());
-  EXPECT_LE(edits, ProductsBloc::kBulkBatchShare + 1);
+  EXPECT_GE(last, 4);
+  for (int frame = 1; frame <= last; ++frame) {
+    const int end = frame == last ? 1 : 0;
+    EXPECT_LE(counted.edits.value(frame), 1 + end) << "frame " << frame << " of " << last;
+    EXPECT_LE(counted.paints.value(frame), 1 + end) << "frame " << frame << " of " << last;
+  }
+  // The rows followed the run, not only its end: on the test clock a write
+  // costs nothing, so the batches come FramePace::kCostlySpacing apart.
+  int framesEdited = 0;
+  for (int frame = 1; frame < last; ++frame) framesEdited += counted.edits.value(frame) > 0 ? 1 : 0;
+  EXPECT_GE(framesEdited, 2);
   // The rows that come into view as deleted ones leave are going too: none
   // asks for its report.
   if (deleting) EXPECT_EQ(reportsAsked(), reportsBefore);
-  // The start and the end at once, else one a frame.
-  EXPECT_LE(painted.paints, frames + 3) << edits << " edits in " << took.elapsed() << " ms";
-  view->list()->viewport()->removeEventFilter(&painted);
+  view->list()->viewport()->removeEventFilter(&counted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, ProductsBulkRowsViewTest, ::testing::Values(false, true),

@@ -17,11 +17,13 @@
 #include "tests/support/fresh_quelva_fixture.h"
 #include "timing/test_clock.h"
 
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace ravureda {
 namespace {
@@ -457,18 +459,20 @@ TEST_F(ProductsBulkTest, SelectAllTakesTheShownRowsAndAnEmptySelectionSendsNothi
   EXPECT_TRUE(sent("PUT").isEmpty());
 }
 
-// A bulk action over many products writes the list a few times, each in one
-// pass: what its writes go over comes to a few times the list's length, not
-// the square of it (a pass for every product), and its writes are as many
-// for a deletion, whose list shrinks as it goes, as for a status change
-// (each a model edit and a repaint of the rows). Its progress is told as
+// A bulk action over many products writes the list in batches by time: at
+// most one new list a display frame, never in the event of a reply (the
+// next request has gone out first), and its end at once. The frames are the
+// test clock's, stepped after every few replies. Its progress is told as
 // each request is answered.
 class ProductsBulkAtSizeTest : public ProductsBulkTest {
  protected:
   static constexpr int kProducts = 160;
+  static constexpr int kRepliesAFrame = 8;
 
   void openAll() {
     setProducts(kProducts);
+    // After the client's start, which runs on the system clock.
+    clock.emplace();
     open();
     while (bloc->state().products->size() < kProducts) {
       const qsizetype before = bloc->state().products->size();
@@ -477,17 +481,50 @@ class ProductsBulkAtSizeTest : public ProductsBulkTest {
     }
     bloc->add(products_event::SelectAll{true});
     ASSERT_TRUE(waitUntil([&] { return bloc->state().selection.size() == kProducts; }));
-    // From here: each new list, by the length of the one it replaced.
+    // From here: each new list, with the frame it came in and whether it
+    // came in the event of a reply (its announcement's).
+    QCoreApplication::instance()->installEventFilter(&events);
     QObject::connect(bloc.get(), &ProductsBloc::stateChanged, bloc.get(), [this] {
       const ProductList& now = *bloc->state().products;
       if (now.constData() == listed.constData() && now.size() == listed.size()) return;
-      ++listWrites;
-      passedOver += listed.size();
+      writes.append({frame, events.serial == replyEvent, bloc->state().bulkRunning});
       listed = now;
     });
+    // The holder's own listener comes first.
+    bloc->products().modelUpdateStream().listen(
+        bloc.get(), [this](const quelva::ModelUpdateEvent<quelva::ProductUpdate>&) { replied(); });
+    bloc->products().modelDeleteStream().listen(bloc.get(), [this](const QString&) { replied(); });
     QObject::connect(bloc.get(), &ProductsBloc::bulkProgressChanged, bloc.get(),
                      [this] { progress.append(bloc->bulkProgress()); });
     listed = *bloc->state().products;
+  }
+  void replied() { replyEvent = events.serial; }
+  // The action started runs to its end, a frame passing after every few
+  // replies.
+  bool runInFrames(ProductsNotice::Kind ended) {
+    const auto over = [&] { return !bloc->state().bulkRunning && bloc->state().notice.kind == ended; };
+    while (!over()) {
+      const qsizetype before = bloc->bulkProgress().done;
+      if (!waitUntil([&] { return over() || bloc->bulkProgress().done >= before + kRepliesAFrame; })) return false;
+      ++frame;
+      clock->advance(FramePace::kFrame);
+    }
+    return true;
+  }
+  void expectAtMostOneWriteAFrameAfterItsReplies() {
+    QSet<int> framesWritten;
+    for (const Write& write : writes) {
+      if (!write.running) continue;
+      EXPECT_FALSE(write.inReply) << "frame " << write.frame;
+      EXPECT_FALSE(framesWritten.contains(write.frame)) << "frame " << write.frame;
+      framesWritten.insert(write.frame);
+    }
+    // The list followed the run, not only its end: on the test clock a
+    // write costs nothing, so the batches come FramePace::kCostlySpacing
+    // apart.
+    EXPECT_GE(framesWritten.size(), 2) << frame << " frames";
+    ASSERT_FALSE(writes.isEmpty());
+    EXPECT_FALSE(writes.back().running);
   }
   // The progress told: from 0 up to every product, one by one, then none running.
   void expectProgressToldStepByStep() {
@@ -502,18 +539,35 @@ class ProductsBulkAtSizeTest : public ProductsBulkTest {
     EXPECT_EQ(progress.back().total, 0);
   }
 
+  FramePace::FramesOnProcessClock frames;
+  std::optional<timing::TestClock> clock;
+  struct Write {
+    int frame = 0;
+    bool inReply = false;
+    bool running = false;
+  };
+  // Counts the events the thread hands out: two steps in one event see the
+  // same count.
+  struct EventCount final : QObject {
+    bool eventFilter(QObject*, QEvent*) override {
+      ++serial;
+      return false;
+    }
+    quint64 serial = 0;
+  } events;
+  QList<Write> writes;
+  int frame = 0;
+  std::optional<quint64> replyEvent;
   ProductList listed;
-  int listWrites = 0;
-  qsizetype passedOver = 0;
   QList<ProductsBulkProgress> progress;
 };
 
 // Each product as an announcement of its update alone would leave it.
-TEST_F(ProductsBulkAtSizeTest, AStatusChangeWritesTheListInBatchesAndTellsItsProgress) {
+TEST_F(ProductsBulkAtSizeTest, AStatusChangeWritesTheListOnceAFrameAndTellsItsProgress) {
   openAll();
   const ProductList before = listed;
   bloc->add(products_event::BulkUpdateStatus{quelva::ProductStatus::archived});
-  ASSERT_TRUE(bulkEnded(ProductsNotice::Kind::bulkStatusChanged));
+  ASSERT_TRUE(runInFrames(ProductsNotice::Kind::bulkStatusChanged));
   EXPECT_EQ(sent("PUT").size(), kProducts);
   ASSERT_EQ(bloc->state().products->size(), before.size());
   for (qsizetype i = 0; i < before.size(); ++i) {
@@ -528,21 +582,38 @@ TEST_F(ProductsBulkAtSizeTest, AStatusChangeWritesTheListInBatchesAndTellsItsPro
         << product->id.toStdString();
   }
   EXPECT_TRUE(bloc->state().selection.isEmpty());
-  EXPECT_LE(passedOver, (ProductsBloc::kBulkBatchShare + 1) * kProducts) << listWrites << " writes";
-  EXPECT_LE(listWrites, ProductsBloc::kBulkBatchShare + 1);
+  expectAtMostOneWriteAFrameAfterItsReplies();
   expectProgressToldStepByStep();
 }
 
-TEST_F(ProductsBulkAtSizeTest, ADeletionWritesTheListInBatchesAndTellsItsProgress) {
+TEST_F(ProductsBulkAtSizeTest, ADeletionWritesTheListOnceAFrameAndTellsItsProgress) {
   openAll();
   bloc->add(products_event::BulkDelete{});
-  ASSERT_TRUE(bulkEnded(ProductsNotice::Kind::bulkDeleted));
+  ASSERT_TRUE(runInFrames(ProductsNotice::Kind::bulkDeleted));
   EXPECT_EQ(sent("DELETE").size(), kProducts);
   EXPECT_TRUE(bloc->state().products->isEmpty());
   EXPECT_TRUE(bloc->state().selection.isEmpty());
-  EXPECT_LE(passedOver, (ProductsBloc::kBulkBatchShare + 1) * kProducts) << listWrites << " writes";
-  EXPECT_LE(listWrites, ProductsBloc::kBulkBatchShare + 1);
+  expectAtMostOneWriteAFrameAfterItsReplies();
   expectProgressToldStepByStep();
+}
+
+// One request at a time: while one is unanswered the next is not sent, even
+// though the next goes out before the holder's work on a reply.
+TEST_F(ProductsBulkAtSizeTest, OnlyOneRequestIsUnansweredAtATime) {
+  openAll();
+  server().setClock(*clock);
+  server().overrideRoute("DELETE", QStringLiteral("/v1/products/p02"),
+                         fake_platform::Override::delayed(std::chrono::seconds(5), 1));
+  bloc->add(products_event::BulkDelete{});
+  ASSERT_TRUE(waitUntil([&] { return sent("DELETE").size() == 2; }));
+  test_support::drainEvents();
+  EXPECT_EQ(sentPaths("DELETE"), (QStringList{"/v1/products/p01", "/v1/products/p02"}));
+  clock->advance(std::chrono::seconds(5));
+  ASSERT_TRUE(waitUntil([&] { return sent("DELETE").size() >= 4; }));
+  EXPECT_EQ(sentPaths("DELETE").mid(0, 4),
+            (QStringList{"/v1/products/p01", "/v1/products/p02", "/v1/products/p03", "/v1/products/p04"}));
+  ASSERT_TRUE(bulkEnded(ProductsNotice::Kind::bulkDeleted));
+  server().setClock(timing::systemClock());
 }
 
 // Stopped: no request after the one under way; what was done stays done and

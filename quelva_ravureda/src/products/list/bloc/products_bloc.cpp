@@ -8,6 +8,7 @@
 #include "quelva/products/product_repository.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
+#include "quelva_ravureda/src/core/turn_slices.h"
 #include "quelva_ravureda/src/products/list/models/product_ready_filters.h"
 #include "quelva_ravureda/src/stores/bloc/store_activity_bloc.h"
 #include "quelva_ravureda/src/widgets/filter/filter_preferences.h"
@@ -17,6 +18,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <exception>
+#include <functional>
 #include <utility>
 
 #include <type_traits>
@@ -63,11 +66,14 @@ std::optional<quelva::Product> statusPatched(const quelva::Product& product, con
 struct ProductsBulkRun {
   bool deleting = false;
   ProductsBulkProgress progress;
-  // The changes gathered that make a batch.
-  qsizetype batch = 1;
-  // The products of the run: their announced updates are gathered.
+  // The products of the run in the selection's order, and as a set: their
+  // announced updates are gathered. The selection's own, shared.
+  QList<QString> order;
   QSet<QString> ids;
-  // The run's products as listed when it started.
+  // The list when the run started (shared), and the run's products in it
+  // by id, indexed in turn slices before the first request (a status
+  // change only).
+  ProductList startList;
   QHash<QString, ProductRef> listed;
   QSet<QString> deleted;
   // A product's announced bodies laid over one another as they came, and
@@ -81,6 +87,66 @@ struct ProductsBulkRun {
 
   [[nodiscard]] qsizetype gathered() const { return deleted.size() + announced.size(); }
 };
+
+// Kept in a coroutine frame of the holder: not of the anonymous namespace.
+namespace products_bulk {
+
+// Sends `count` requests one after another, each once the last one is
+// answered, up to the first failure (its end's) or until the run is stopped:
+// the next request goes out as soon as a reply has come, before
+// `answered` does the screen's work on that reply, so that this work
+// overlaps the next request instead of adding to the run.
+// (A task's value cannot be an exception_ptr itself: the task keeps its own
+// beside its value.)
+struct BulkRequestsEnd {
+  std::exception_ptr failure;
+};
+
+QCoro::Task<BulkRequestsEnd> sendBulkRequests(std::shared_ptr<ProductsBulkRun> run, qsizetype count,
+                                              std::function<QCoro::Task<void>(qsizetype)> send,
+                                              std::function<void(qsizetype)> answered) {
+  BulkRequestsEnd end;
+  if (count == 0 || run->progress.stopping) co_return end;
+  QCoro::Task<void> inFlight = send(0);
+  for (qsizetype i = 0; i < count; ++i) {
+    try {
+      co_await inFlight;
+    } catch (...) {
+      end.failure = std::current_exception();
+      break;
+    }
+    ++run->progress.done;
+    const bool more = i + 1 < count && !run->progress.stopping;
+    if (more) inFlight = send(i + 1);
+    answered(i);
+    if (!more) break;
+  }
+  co_return end;
+}
+
+// A bulk status change's request, its reply not needed: the list takes the
+// repository's announcement.
+QCoro::Task<void> sendBulkUpdate(quelva::ProductRepository* products, quelva::ProductUpdate update, QString id) {
+  co_await products->update(std::move(update), std::move(id));
+}
+
+// The run's products in the list it started from, by id, a turn slice at a
+// time (the list may hold tens of thousands).
+QCoro::Task<void> indexBulkProducts(std::shared_ptr<ProductsBulkRun> run) {
+  SliceBudget budget;
+  qsizetype since = 0;
+  for (const ProductRef& product : std::as_const(run->startList)) {
+    if (run->ids.contains(product->id)) run->listed.insert(product->id, product);
+    if (++since < 256) continue;
+    since = 0;
+    if (!budget.spent()) continue;
+    co_await nextTurn();
+    budget.restart();
+  }
+  run->startList = ProductList();
+}
+
+}  // namespace products_bulk
 
 ProductsBloc::ProductsBloc(ProductsServices services, QObject* parent)
     : Bloc(ProductsState{}, EventOrder::inOrder, parent), services_(services) {
@@ -182,25 +248,10 @@ QCoro::Task<void> ProductsBloc::handle(ProductsEvent event, Run run) {
     saveSavedFilters(saved->filters);
   } else if (auto* bulk = std::get_if<BulkUpdateStatus>(&event)) {
     if (state().bulkRunning || state().selection.isEmpty()) co_return;
-    QHash<QString, QString> storeOf;
-    if (state().products) {
-      storeOf.reserve(state().products->size());
-      for (const ProductRef& product : std::as_const(*state().products)) storeOf.insert(product->id, product->storeId);
-    }
-    const QList<QString> ids = state().selection.order();
-    QList<quelva::ProductUpdate> updates;
-    updates.reserve(ids.size());
-    for (const QString& id : ids) {
-      quelva::ProductUpdate update;
-      update.storeId = storeOf.value(id, state().storeId);
-      update.status = bulk->status;
-      updates.append(std::move(update));
-    }
-    runBulkStatus(startBulk(run, ids, false), std::move(updates), ids, bulk->status);
+    runBulkStatus(startBulk(false), bulk->status);
   } else if (std::holds_alternative<BulkDelete>(event)) {
     if (state().bulkRunning || state().selection.isEmpty()) co_return;
-    const QList<QString> ids = state().selection.order();
-    runBulkDelete(startBulk(run, ids, true), ids);
+    runBulkDelete(startBulk(true));
   } else if (std::holds_alternative<StopBulk>(event)) {
     if (!bulk_ || bulk_->progress.stopping) co_return;
     bulk_->progress.stopping = true;
@@ -347,18 +398,17 @@ QCoro::Task<bool> ProductsBloc::deleteProduct(quelva::Product product, quelva::C
   co_return true;
 }
 
-std::shared_ptr<ProductsBulkRun> ProductsBloc::startBulk(const Run& run, const QList<QString>& ids, bool deleting) {
+std::shared_ptr<ProductsBulkRun> ProductsBloc::startBulk(bool deleting) {
+  // Nothing here goes over the selection or the list: both are shared, and
+  // what the run needs of them is worked out in turn slices.
   bulk_ = std::make_shared<ProductsBulkRun>();
   bulk_->deleting = deleting;
-  bulk_->progress.total = ids.size();
-  bulk_->ids = QSet<QString>(ids.begin(), ids.end());
-  bulk_->batch = std::max<qsizetype>(1, (state().products ? state().products->size() : 0) / kBulkBatchShare);
-  if (!deleting && state().products)
-    for (const ProductRef& product : std::as_const(*state().products))
-      if (bulk_->ids.contains(product->id)) bulk_->listed.insert(product->id, product);
-  ProductsState next = state();
-  next.bulkRunning = true;
-  run.setState(std::move(next));
+  bulk_->order = state().selection.order();
+  bulk_->ids = state().selection.ids();
+  bulk_->progress.total = bulk_->order.size();
+  if (!deleting && state().products) bulk_->startList = *state().products;
+  // The start is the batches' first showing: they are spaced by its cost.
+  bulkBatches_.now();
   emit bulkProgressChanged();
   return bulk_;
 }
@@ -369,60 +419,64 @@ bool ProductsBloc::isBeingDeleted(const QString& productId) const {
   return (bulk_ && bulk_->deleting && bulk_->ids.contains(productId)) || bulkDeleted_.contains(productId);
 }
 
-QCoro::Task<void> ProductsBloc::runBulkStatus(std::shared_ptr<ProductsBulkRun> run,
-                                              QList<quelva::ProductUpdate> updates, QList<QString> ids,
-                                              quelva::ProductStatus status) {
+QCoro::Task<void> ProductsBloc::runBulkStatus(std::shared_ptr<ProductsBulkRun> run, quelva::ProductStatus status) {
   // Not the holder's tokens: once started, the requests go on to the last
   // one or the first failure even when the screen goes.
   QPointer<ProductsBloc> self(this);
   quelva::ProductRepository* products = services_.products;
   const QString name = quelva::enumText(status);
-  std::exception_ptr failure;
-  for (qsizetype i = 0; i < ids.size() && !run->progress.stopping; ++i) {
-    try {
-      // The rows change when the repository announces each updated product.
-      co_await products->update(updates[i], ids[i]);
-    } catch (...) {
-      failure = std::current_exception();
-      break;
-    }
-    ++run->progress.done;
+  const QString openStore = state().storeId;
+  co_await products_bulk::indexBulkProducts(run);
+  // Each update holds only the product's own store and the status; the rows
+  // change when the repository announces each updated product.
+  std::function<QCoro::Task<void>(qsizetype)> send = [products, run, status, openStore](qsizetype i) {
+    const QString& id = run->order[i];
+    const ProductRef listed = run->listed.value(id);
+    quelva::ProductUpdate update;
+    update.storeId = listed ? listed->storeId : openStore;
+    update.status = status;
+    return products_bulk::sendBulkUpdate(products, std::move(update), id);
+  };
+  std::function<void(qsizetype)> answered = [self, run](qsizetype) {
     if (self && !self->isClosed() && self->bulk_ == run) self->bulkStepDone();
-  }
+  };
+  const qsizetype count = run->order.size();
+  const products_bulk::BulkRequestsEnd end = co_await products_bulk::sendBulkRequests(run, count, std::move(send), std::move(answered));
+  const std::exception_ptr failure = end.failure;
   if (!self || self->isClosed()) co_return;
   if (failure) {
     qWarning().noquote() << "[ProductsBloc] a bulk status change failed:" << errorLogText(failure);
     self->finishBulk(ProductsNotice::Kind::bulkStatusFailed, name, failure);
-  } else if (run->progress.done < ids.size()) {
+  } else if (run->progress.done < count) {
     self->finishBulk(ProductsNotice::Kind::bulkStopped, QString());
   } else {
     self->finishBulk(ProductsNotice::Kind::bulkStatusChanged, name, nullptr, true);
   }
 }
 
-QCoro::Task<void> ProductsBloc::runBulkDelete(std::shared_ptr<ProductsBulkRun> run, QList<QString> ids) {
+QCoro::Task<void> ProductsBloc::runBulkDelete(std::shared_ptr<ProductsBulkRun> run) {
   QPointer<ProductsBloc> self(this);
   quelva::ProductRepository* products = services_.products;
-  std::exception_ptr failure;
-  for (qsizetype i = 0; i < ids.size() && !run->progress.stopping; ++i) {
-    try {
-      co_await products->remove(ids[i]);
-    } catch (...) {
-      failure = std::current_exception();
-      break;
-    }
+  std::function<QCoro::Task<void>(qsizetype)> send = [products, run](qsizetype i) {
+    return products->remove(run->order[i]);
+  };
+  std::function<void(qsizetype)> answered = [self, run](qsizetype i) {
     // Gone from the server: gone from the list with the next batch, and at
     // the latest when the action ends.
-    run->deleted.insert(ids[i]);
-    ++run->progress.done;
-    if (self && !self->isClosed() && self->bulk_ == run) self->bulkDeleted_.insert(ids[i]);
-    if (self && !self->isClosed() && self->bulk_ == run) self->bulkStepDone();
-  }
+    const QString& id = run->order[i];
+    run->deleted.insert(id);
+    if (!self || self->isClosed() || self->bulk_ != run) return;
+    self->bulkDeleted_.insert(id);
+    self->bulkStepDone();
+  };
+  const qsizetype count = run->order.size();
+  const products_bulk::BulkRequestsEnd end = co_await products_bulk::sendBulkRequests(run, count, std::move(send), std::move(answered));
+  const std::exception_ptr failure = end.failure;
   if (!self || self->isClosed()) co_return;
   if (failure) {
     qWarning().noquote() << "[ProductsBloc] a bulk deletion failed:" << errorLogText(failure);
     self->finishBulk(ProductsNotice::Kind::bulkDeleteFailed, QString(), failure);
-  } else if (run->progress.done < ids.size()) {
+  } else if (run->progress.done < count) {
     self->finishBulk(ProductsNotice::Kind::bulkStopped, QString());
   } else {
     self->finishBulk(ProductsNotice::Kind::bulkDeleted, QString(), nullptr, true);
@@ -431,14 +485,16 @@ QCoro::Task<void> ProductsBloc::runBulkDelete(std::shared_ptr<ProductsBulkRun> r
 
 void ProductsBloc::bulkStepDone() {
   emit bulkProgressChanged();
-  if (!bulk_ || bulk_->gathered() < bulk_->batch) return;
-  bulkBatches_.request();
+  if (bulk_ && bulk_->gathered() > 0) bulkBatches_.request();
 }
 
 void ProductsBloc::writeBulkBatch() {
   // The action may have ended meanwhile, its last batch written.
-  if (isClosed() || !bulk_ || bulk_->gathered() == 0) return;
+  if (isClosed() || !bulk_) return;
+  if (state().bulkRunning && bulk_->gathered() == 0) return;
   ProductsState next = state();
+  // Its start.
+  next.bulkRunning = true;
   writeBulkChanges(next);
   guard().setState(std::move(next));
 }
@@ -467,13 +523,7 @@ void ProductsBloc::writeBulkChanges(ProductsState& next) {
     }
     next.products = std::move(kept);
   }
-  if (!deleted.isEmpty()) {
-    QList<QString> selected;
-    selected.reserve(next.selection.size());
-    for (const QString& id : next.selection.order())
-      if (!deleted.contains(id)) selected.append(id);
-    next.selection = ProductSelection(selected);
-  }
+  next.selection.removeAll(deleted);
 }
 
 void ProductsBloc::finishBulk(ProductsNotice::Kind kind, QString text, std::exception_ptr error, bool clearSelection) {

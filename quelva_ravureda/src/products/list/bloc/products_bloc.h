@@ -18,17 +18,22 @@
 //   says why in a notice, so "Load More" can be pressed again.
 // - Bulk actions send one request at a time in the selection's order and
 //   stop at the first failure, or before the next request once the merchant
-//   stops them. Their changes reach the list in batches: a batch is written
-//   once an eighth of the list's length when the action started has
-//   gathered (so a deletion, whose list shrinks, makes no more batches than
-//   a status change), and the rest when the action ends (so a failure half
-//   way leaves only what still exists), each batch in one pass over the list, and at most one batch a display frame
-//   (FramePace: requests answered faster than frames wait for the frame's
-//   end), so that the rows are edited and drawn once a frame at the most. A bulk action over N products thus
-//   costs O(N) in all, where a pass for each product would cost O(N²). Its
-//   progress is told apart from the state (bulkProgressChanged), since the
-//   state's every change redraws the table. While one runs, another is
-//   ignored.
+//   stops them. The next request goes out as soon as a reply has come,
+//   before any work of the screen on that reply (sendBulkRequests). Their
+//   changes reach the list in batches by time, not by count: what the
+//   replies of one frame gathered is written at the next turn of the loop,
+//   each batch in one pass over the list and one new state, at most one
+//   batch a display frame and less often when a batch costs more than a
+//   small share of the time (FramePace with Start::nextTurn and
+//   Spacing::byCost; the action's start, which shows it running, is the
+//   pace's first showing); the rest is written with the action's end (so a
+//   failure half way leaves only what still exists). So the rows are
+//   edited and drawn once a frame at the most, and a reply's event holds
+//   only the reply. The start's event goes over nothing per product (the
+//   selection and the list are shared); what the requests need of the list
+//   is indexed in turn slices before the first one. Its progress is told
+//   apart from the state (bulkProgressChanged), since the state's every
+//   change redraws the table. While one runs, another is ignored.
 // - Saved filters: a stored list that cannot be read is neither shown nor
 //   overwritten for the rest of the visit (the merchant's filters may still
 //   be recovered from it).
@@ -79,11 +84,6 @@ class ProductsBloc final : public Bloc<ProductsState, ProductsEvent> {
 
  public:
   static constexpr int kPageSize = 20;
-  // A bulk action's gathered changes are written to the list once they come
-  // to this share (1 / kBulkBatchShare) of its length when the action
-  // started: at most kBulkBatchShare batches and the last one, whatever the
-  // number of products.
-  static constexpr int kBulkBatchShare = 8;
   static constexpr std::chrono::milliseconds kSearchDelay{350};
   // The pause before a confirmed deletion is sent.
   static constexpr std::chrono::milliseconds kDeleteDelay{1000};
@@ -131,16 +131,16 @@ class ProductsBloc final : public Bloc<ProductsState, ProductsEvent> {
                             bool append);
   QCoro::Task<void> runCategories(QString storeId);
   QCoro::Task<void> runStatusChange(quelva::Product product, quelva::ProductStatus status);
-  QCoro::Task<void> runBulkStatus(std::shared_ptr<ProductsBulkRun> run, QList<quelva::ProductUpdate> updates,
-                                  QList<QString> ids, quelva::ProductStatus status);
-  QCoro::Task<void> runBulkDelete(std::shared_ptr<ProductsBulkRun> run, QList<QString> ids);
-  // Starts a bulk action over `ids`: the state says it runs, the progress
-  // counts from 0.
-  std::shared_ptr<ProductsBulkRun> startBulk(const Run& run, const QList<QString>& ids, bool deleting);
+  QCoro::Task<void> runBulkStatus(std::shared_ptr<ProductsBulkRun> run, quelva::ProductStatus status);
+  QCoro::Task<void> runBulkDelete(std::shared_ptr<ProductsBulkRun> run);
+  // Starts a bulk action over the selection: the state says it runs (the
+  // batches' first showing), the progress counts from 0.
+  std::shared_ptr<ProductsBulkRun> startBulk(bool deleting);
   // One request of the bulk action answered: the progress moves on, and the
-  // gathered changes are written when they come to their share of the list.
+  // gathered changes are written with the frame's batch.
   void bulkStepDone();
-  // The gathered changes written to the list as one new state.
+  // The running action's start, or its gathered changes, written to the
+  // list as one new state.
   void writeBulkBatch();
   // Writes the bulk action's gathered deletions and announced updates into
   // `next` in one pass over its list.
@@ -169,8 +169,9 @@ class ProductsBloc final : public Bloc<ProductsState, ProductsEvent> {
   std::shared_ptr<ProductsBulkRun> bulk_;
   // The products bulk deletions removed from the open store's server.
   QSet<QString> bulkDeleted_;
-  // The running bulk action's batches: written at most once a frame.
-  FramePace bulkBatches_{this, [this] { writeBulkBatch(); }};
+  // The running bulk action's batches: written at a later turn than the
+  // reply that asked, at most once a frame.
+  FramePace bulkBatches_{this, [this] { writeBulkBatch(); }, FramePace::Start::nextTurn, FramePace::Spacing::byCost};
   QMetaObject::Connection createdListener_;
   QMetaObject::Connection updatedListener_;
   QMetaObject::Connection categoryCreatedListener_;

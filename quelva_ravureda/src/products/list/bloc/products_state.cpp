@@ -25,6 +25,17 @@ void ProductSelection::remove(const QString& id) {
   if (ids_.remove(id)) order_.removeOne(id);
 }
 
+void ProductSelection::removeAll(const QSet<QString>& ids) {
+  qsizetype removed = 0;
+  for (const QString& id : ids) removed += ids_.remove(id) ? 1 : 0;
+  if (removed == 0) return;
+  QList<QString> kept;
+  kept.reserve(order_.size() - removed);
+  for (const QString& id : std::as_const(order_))
+    if (!ids.contains(id)) kept.append(id);
+  order_ = std::move(kept);
+}
+
 std::optional<QString> ProductsState::searchQuery() const {
   if (searchText.isEmpty()) return std::nullopt;
   return searchText;

@@ -44,6 +44,9 @@ class ProductSelection {
   // Adds the id at the end, or takes it out when it is in.
   void toggle(const QString& id);
   void remove(const QString& id);
+  // Takes out every one of `ids` (a bulk deletion's batch): the set loses
+  // them one by one, the order is walked once, whatever their number.
+  void removeAll(const QSet<QString>& ids);
 
   friend bool operator==(const ProductSelection& a, const ProductSelection& b) { return a.order_ == b.order_; }
 

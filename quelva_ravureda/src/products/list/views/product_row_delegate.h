@@ -11,6 +11,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace ravureda {
 
@@ -33,10 +34,12 @@ class ProductRowDelegate final : public QStyledItemDelegate {
 
   void setColumns(QList<ProductColumnSpec> columns) { columns_ = std::move(columns); }
   [[nodiscard]] const QList<ProductColumnSpec>& columns() const { return columns_; }
-  void setSelectedIds(QSet<QString> ids) { selected_ = std::move(ids); }
-  void setCurrencySymbol(QString symbol) { currency_ = std::move(symbol); }
+  // Each setter of what the rows draw says whether it changed it (whether
+  // the rows need a repaint).
+  bool setSelectedIds(QSet<QString> ids) { return changeTo(selected_, std::move(ids)); }
+  bool setCurrencySymbol(QString symbol) { return changeTo(currency_, std::move(symbol)); }
   // The sparkline in the name cell; none while the store is not known.
-  void setLorChart(ProductLorChart* chart) { lor_ = chart; }
+  bool setLorChart(ProductLorChart* chart) { return changeTo(lor_, chart); }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -60,6 +63,12 @@ class ProductRowDelegate final : public QStyledItemDelegate {
                            const std::array<double, 4>& barWidths) const;
 
  private:
+  template <typename T>
+  static bool changeTo(T& held, T value) {
+    if (held == value) return false;
+    held = std::move(value);
+    return true;
+  }
   void paintCell(QPainter& painter, const QRect& cell, ProductColumn column, const quelva::Product& product,
                  const QStyleOptionViewItem& option, const QColor& ground) const;
 
