@@ -93,8 +93,20 @@ AuthView::AuthView(AuthBloc& auth, AuthForm mode, AuthViewHooks hooks, QWidget* 
   tile->setFixedSize(scale.size(90, 90));
   tile->setStyleSheet(QStringLiteral("#authLogoTile { background: white; border-radius: %1px; }").arg(scale.px(24)));
   auto* tileLayout = new QVBoxLayout(tile);
+  // The logo moves over a ground of the tile's white of its own, opaque and
+  // inside the tile's rounded corners: its frames repaint that ground and the
+  // logo, never the tile's rounded face and the page beneath it.
+  auto* ground = new QWidget;
+  ground->setObjectName(QStringLiteral("authLogoGround"));
+  ground->setAutoFillBackground(true);
+  QPalette white = ground->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  ground->setPalette(white);
+  auto* groundLayout = new QVBoxLayout(ground);
+  groundLayout->setContentsMargins(0, 0, 0, 0);
   auto* logo = new QuelvaAnimatedLogo;
-  tileLayout->addWidget(logo);
+  groundLayout->addWidget(logo);
+  tileLayout->addWidget(ground);
   auto* tileLine = new QHBoxLayout;
   tileLine->addStretch(1);
   tileLine->addWidget(tile);

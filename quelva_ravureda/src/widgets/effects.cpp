@@ -159,18 +159,17 @@ QRegion NiceContainer::turningRegion() const {
   const UiScale& scale = UiScale::instance();
   const double rim = scale.scaled(rim_);
   const QRectF card = frameArea().adjusted(rim, rim, -rim, -rim);
-  // Qt keeps a rounded corner within half of each side; one pixel more for
-  // the antialiased edge.
-  const double corner = std::min({scale.scaled(19 + rim_), card.width() / 2, card.height() / 2}) + 1;
-  // The whole pixels inside a rectangle.
-  const auto inside = [](const QRectF& r) {
-    return QRect(QPoint(int(std::ceil(r.left())), int(std::ceil(r.top()))),
-                 QPoint(int(std::floor(r.right())) - 1, int(std::floor(r.bottom())) - 1));
-  };
-  QRegion still;
-  for (const QRectF& band : {card.adjusted(corner, 1, -corner, -1), card.adjusted(1, corner, -1, -corner)})
-    if (band.width() > 0 && band.height() > 0) still += inside(band);
-  return QRegion(rect()) - still;
+  // The pixels wholly inside the card's rounded shape stay as they are: the
+  // shape taken 1.5 inside its edge, where no pixel is cut by it (the
+  // corners kept as round, which leaves them a little more room). What the
+  // card holds away from its corners (a badge's mark and text) is never
+  // drawn again by a frame of the turn.
+  const QRectF inside = card.adjusted(1.5, 1.5, -1.5, -1.5);
+  if (inside.width() <= 0 || inside.height() <= 0) return QRegion(rect());
+  const double corner = scale.scaled(19 + rim_);
+  QPainterPath shape;
+  shape.addRoundedRect(inside, corner, corner);
+  return QRegion(rect()) - QRegion(shape.toFillPolygon().toPolygon());
 }
 
 namespace {

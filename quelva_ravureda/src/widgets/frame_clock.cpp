@@ -8,6 +8,37 @@
 #include <cmath>
 
 namespace ravureda {
+namespace {
+
+// Drawn wholly, with nothing of what lies beneath showing through.
+bool paintsOpaque(const QWidget& widget) {
+  if (widget.graphicsEffect() != nullptr || !widget.mask().isEmpty()) return false;
+  if (widget.testAttribute(Qt::WA_OpaquePaintEvent)) return true;
+  return widget.autoFillBackground() && widget.palette().brush(widget.backgroundRole()).isOpaque();
+}
+
+// Whether nothing of `view` can be seen in its window: cut away by its
+// parents (scrolled out of sight), or wholly under one opaque widget drawn
+// after it (a later sibling of it or of one of its parents).
+bool coveredInItsWindow(const QWidget& view) {
+  QRect area = view.rect();
+  for (const QWidget* widget = &view; !widget->isWindow(); widget = widget->parentWidget()) {
+    const QWidget* parent = widget->parentWidget();
+    if (parent == nullptr) return false;
+    area = area.translated(widget->pos()).intersected(parent->rect());
+    if (area.isEmpty()) return true;
+    const QObjectList& siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(widget)) + 1; i > 0 && i < siblings.size(); ++i) {
+      const auto* above = qobject_cast<const QWidget*>(siblings.at(i));
+      if (above != nullptr && !above->isWindow() && above->isVisible() && paintsOpaque(*above) &&
+          above->geometry().contains(area))
+        return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 FrameSubscription& FrameSubscription::operator=(FrameSubscription&& other) noexcept {
   if (this != &other) {
@@ -42,7 +73,7 @@ bool FrameClock::shows(const QWidget* view) {
   const QWidget* top = view->window();
   if (top->isMinimized()) return false;
   const QWindow* handle = top->windowHandle();
-  return handle != nullptr && handle->isExposed();
+  return handle != nullptr && handle->isExposed() && !coveredInItsWindow(*view);
 }
 
 FrameSubscription FrameClock::subscribe(QWidget* view, std::function<void()> frame) {

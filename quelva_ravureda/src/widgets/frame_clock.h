@@ -9,9 +9,11 @@
 //   - every subscriber is called in the same tick, so that their repaints
 //     join into one paint of the window a frame instead of one each;
 //   - a subscription tied to a view is called only while that view shows:
-//     visible, in a window that is not minimised and is exposed. A hidden,
-//     minimised or covered window costs no frame; what it shows follows the
-//     clock again from its next frame;
+//     visible, in a window that is not minimised and is exposed, neither
+//     scrolled out of its parents' sight nor wholly under an opaque widget
+//     drawn after it (a page or a panel over it). A hidden, minimised or
+//     covered view costs no frame; what it shows follows the clock again
+//     from its next frame;
 //   - the timer runs on the process clock of the moment (timing::clock()): a
 //     test clock installed or removed while frames run takes them over from
 //     the next tick.

@@ -6,12 +6,14 @@
 #include "quelva_ravureda/src/auth/signin_form.h"
 #include "quelva_ravureda/src/auth/signup_form.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "tests/quelva_ravureda/i18n/visible_texts.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 #include "tests/support/screenshots.h"
+#include "timing/test_clock.h"
 #include "quelva_ravureda/i18n/strings_app_auth.h"
 #include "quelva_ravureda/i18n/strings_app_auth_form.h"
 #include "quelva_ravureda/i18n/strings_app_users.h"
@@ -20,12 +22,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QClipboard>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
 
 using namespace ravureda;
 using fake_platform::Override;
@@ -268,6 +274,48 @@ TEST_F(AuthFormsTest, SigninScreenInBothDirections) {
     test_support::keepScreenshot(view.grab().toImage(),
                                  QStringLiteral("auth_signin_") + languageCode(locale));
   }
+}
+
+// The sign-in page's moving parts (the badge's turning frame and mark, the
+// logo in its tile) repaint themselves on each frame, never the still parts
+// beside or beneath them: the tile's rounded face, the badge's text, the
+// title and the form.
+TEST_F(AuthFormsTest, TheSigninPagesFramesRepaintOnlyWhatMoves) {
+  timing::TestClock clock;
+  AuthView& view = show(AuthForm::signin);
+  QApplication::processEvents();
+  auto* badge = view.findChild<QWidget*>(QStringLiteral("niceContainer"));
+  ASSERT_NE(badge, nullptr);
+  // Counts the paint events of the widgets it watches.
+  struct Paints final : QObject {
+    std::map<QObject*, int> count;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++count[watched];
+      return false;
+    }
+  } paints;
+  const std::vector<std::pair<const char*, QWidget*>> still{
+      {"the logo's tile", view.findChild<QWidget*>(QStringLiteral("authLogoTile"))},
+      {"the badge's text", badge->findChild<QLabel*>()},
+      {"the title", view.findChild<QWidget*>(QStringLiteral("authTitle"))},
+      {"the form", view.signinForm()},
+  };
+  std::vector<QWidget*> moving;
+  for (auto* logo : view.findChildren<QuelvaAnimatedLogo*>())
+    if (logo->isVisible()) moving.push_back(logo);
+  ASSERT_EQ(moving.size(), 2u);
+  moving.push_back(badge);
+  for (const auto& [name, widget] : still) {
+    ASSERT_NE(widget, nullptr) << name;
+    widget->installEventFilter(&paints);
+  }
+  for (QWidget* widget : moving) widget->installEventFilter(&paints);
+  for (int frame = 0; frame < 6; ++frame) {
+    clock.advance(std::chrono::milliseconds(50));
+    QApplication::processEvents();
+  }
+  for (QWidget* widget : moving) EXPECT_GT(paints.count[widget], 0) << widget->objectName().toStdString();
+  for (const auto& [name, widget] : still) EXPECT_EQ(paints.count[widget], 0) << name;
 }
 
 // Both forms follow a change of language at once: every visible text, the

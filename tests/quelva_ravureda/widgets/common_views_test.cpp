@@ -348,6 +348,34 @@ TEST_F(NiceContainerTurn, AFrameOfTheTurnRepaintsTheRimAndGlowNotTheCardsMiddle)
   EXPECT_TRUE(frame.painted.contains(QPoint(card.left() - 4, card.center().y())));
 }
 
+// What the card holds inside its margins (the sign-in badge's turning mark
+// and its text) lies wholly within the card's rounded shape: a frame of the
+// turn never draws it again, only the rim and glow around it.
+TEST_F(NiceContainerTurn, AFrameOfTheTurnLeavesWhatTheCardHoldsWithinItsMarginsAlone) {
+  auto* badge = new QWidget;
+  auto* row = new QHBoxLayout(badge);
+  row->setContentsMargins(12, 6, 12, 6);
+  auto* mark = new QWidget;
+  mark->setFixedSize(28, 28);
+  row->addWidget(mark);
+  auto* text = new QLabel(QStringLiteral("Powered by AI"));
+  row->addWidget(text);
+  auto* framed = new NiceContainer(badge, 1);
+  column->addWidget(framed, 0, Qt::AlignLeft | Qt::AlignTop);
+  settle();
+  ASSERT_GT(framed->height(), 0);
+  PaintWatch frame(framed);
+  PaintWatch markPaints(mark);
+  PaintWatch textPaints(text);
+  for (int step = 0; step < 3; ++step) {
+    clock.advance(std::chrono::milliseconds(50));
+    settle();
+  }
+  EXPECT_GT(frame.paints, 0);
+  EXPECT_EQ(markPaints.paints, 0) << "the mark drawn again over " << markPaints.painted.boundingRect().width() << " px";
+  EXPECT_EQ(textPaints.paints, 0);
+}
+
 // The floating button stands in its corner's bottom end corner in either
 // direction and the list under it keeps, after its content, the room the
 // button and its margin cover; none while it is hidden. A list built again

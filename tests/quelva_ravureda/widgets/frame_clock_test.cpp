@@ -104,6 +104,56 @@ TEST(FrameClockTest, TheMovingPartsOfAWindowShareOneFrameAndStopWhileItDoesNotSh
   EXPECT_EQ(FrameClock::instance().subscribers(), before) << "hidden, nothing of it asks for frames";
 }
 
+// A view wholly under an opaque widget drawn after it (a page or a panel
+// over it), or moved out of its parent's sight, takes no frame; anything of
+// it that can be seen keeps it moving.
+TEST(FrameClockTest, AViewWhollyUnderAnOpaqueWidgetOrOutOfSightTakesNoFrame) {
+  timing::TestClock clock;
+  QWidget window;
+  window.resize(300, 200);
+  auto* view = new QWidget(&window);
+  auto* cover = new QWidget(&window);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  int frames = 0;
+  const FrameSubscription subscription = FrameClock::instance().subscribe(view, [&frames] { ++frames; });
+  struct Case {
+    const char* name;
+    QRect cover;  // empty: none
+    bool opaque;
+    bool above;
+    QPoint viewAt;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"nothing over it", {}, true, true, {20, 20}, true},
+      {"an opaque page over it", {0, 0, 300, 200}, true, true, {20, 20}, false},
+      {"an opaque widget over part of it", {0, 0, 50, 50}, true, true, {20, 20}, true},
+      {"a clear widget over it", {0, 0, 300, 200}, false, true, {20, 20}, true},
+      {"an opaque widget beneath it", {0, 0, 300, 200}, true, false, {20, 20}, true},
+      {"out of its parent's sight", {}, true, true, {320, 20}, false},
+      {"half out of its parent's sight", {}, true, true, {270, 20}, true},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.name);
+    view->setGeometry(QRect(one.viewAt, QSize(60, 60)));
+    cover->setVisible(!one.cover.isEmpty());
+    cover->setGeometry(one.cover);
+    cover->setAutoFillBackground(one.opaque);
+    if (one.above)
+      cover->raise();
+    else
+      cover->lower();
+    QApplication::processEvents();
+    frames = 0;
+    for (int i = 0; i < 4; ++i) clock.advance(FrameClock::interval());
+    if (one.moves)
+      EXPECT_EQ(frames, 4);
+    else
+      EXPECT_EQ(frames, 0);
+  }
+}
+
 // The frames of a run come in step from the frame clock; its end comes on
 // time whether its view shows or not.
 TEST(FrameClockTest, APacedRunEndsOnTimeAlsoWhileItsViewIsHidden) {
