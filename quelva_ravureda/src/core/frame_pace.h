@@ -14,7 +14,7 @@
 //
 // A pace made with Start::nextTurn never shows inside request(): what would
 // show at once shows at the next turn of the event loop (a turn slice,
-// core/turn_slices.h), so that the step that asked (an answered request)
+// timing/turn_slices.h), so that the step that asked (an answered request)
 // finishes first, its next request sent before the screen's work on it.
 //
 // A pace made with Spacing::byCost keeps a showing's cost a small share of
@@ -36,7 +36,7 @@
 // of showings are then read on that clock too (what a showing's work
 // advances it by).
 
-#include "quelva_ravureda/src/core/turn_slices.h"
+#include "timing/turn_slices.h"
 #include "timing/clock.h"
 
 #include <QCoreApplication>
@@ -90,7 +90,7 @@ class FramePace {
         return;
       }
       queued_ = true;
-      queueTurnSlice([alive = std::weak_ptr<bool>(alive_), this] {
+      timing::queueTurnSlice([alive = std::weak_ptr<bool>(alive_), this] {
         const std::shared_ptr<bool> lives = alive.lock();
         if (lives && *lives && queued_) run();
         return true;

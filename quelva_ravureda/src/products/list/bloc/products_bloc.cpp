@@ -8,7 +8,7 @@
 #include "quelva/products/product_repository.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
-#include "quelva_ravureda/src/core/turn_slices.h"
+#include "timing/turn_slices.h"
 #include "quelva_ravureda/src/products/list/models/product_ready_filters.h"
 #include "quelva_ravureda/src/stores/bloc/store_activity_bloc.h"
 #include "quelva_ravureda/src/widgets/filter/filter_preferences.h"
@@ -133,14 +133,14 @@ QCoro::Task<void> sendBulkUpdate(quelva::ProductRepository* products, quelva::Pr
 // The run's products in the list it started from, by id, a turn slice at a
 // time (the list may hold tens of thousands).
 QCoro::Task<void> indexBulkProducts(std::shared_ptr<ProductsBulkRun> run) {
-  SliceBudget budget;
+  timing::SliceBudget budget;
   qsizetype since = 0;
   for (const ProductRef& product : std::as_const(run->startList)) {
     if (run->ids.contains(product->id)) run->listed.insert(product->id, product);
     if (++since < 256) continue;
     since = 0;
     if (!budget.spent()) continue;
-    co_await nextTurn();
+    co_await timing::nextTurn();
     budget.restart();
   }
   run->startList = ProductList();
