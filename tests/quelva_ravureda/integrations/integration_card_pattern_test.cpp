@@ -9,12 +9,16 @@
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/i18n/strings_g.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/integrations/carrier_card_kit.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "tests/quelva_ravureda/application_reset.h"
@@ -23,11 +27,13 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/screenshots.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 
@@ -208,6 +214,113 @@ TEST_F(IntegrationCardPatternTest, DisconnectWaitsForThePlatformAndShowsItsFailu
   ASSERT_TRUE(body.contains("integrations"));
   EXPECT_FALSE(body["integrations"].contains("googleAnalytics"));
   EXPECT_TRUE(waitUntil([&] { return common_views_test::shownSnackText() == QStringLiteral("Disconnected"); }));
+}
+
+// A text of the fixture's own tables, in French or in Arabic as the
+// application speaks now.
+FormText frenchOrArabic(QString french, QString arabic) {
+  return [french, arabic] { return LocaleSettings::instance().currentLocale() == AppLocale::ar ? arabic : french; };
+}
+
+void speak(AppLocale locale) {
+  test_support::runTask(LocaleSettings::instance().setLocale(locale));
+  applyLocaleToApplication(locale);
+  test_support::drainEvents();
+}
+
+// The texts the open panel shows: its labels' and its buttons'.
+QStringList panelTexts(const QWidget* panel) {
+  QStringList texts;
+  for (const QLabel* label : panel->findChildren<QLabel*>())
+    if (label->isVisible() && !label->text().isEmpty()) texts << label->text();
+  for (const QAbstractButton* button : panel->findChildren<QAbstractButton*>())
+    if (button->isVisible() && !button->text().isEmpty()) texts << button->text();
+  return texts;
+}
+
+// Switched from French to Arabic while open, the two overview panels (the
+// pattern's, drawn from the holder, and a carrier's) stay open and show
+// every text of theirs and of their frame in Arabic: none stays French.
+TEST_F(IntegrationCardPatternTest, AnOpenPanelFollowsASwitchOfLanguage) {
+  speak(AppLocale::fr);
+  openStore(true);
+  const QStringList french{QStringLiteral("Mesure"), QStringLiteral("Vos visites"), QStringLiteral("Réglages"),
+                           QStringLiteral("Déconnecter"), QStringLiteral("Clés"), QStringLiteral("Tester"),
+                           QStringLiteral("Un essai")};
+  const QStringList arabic{QStringLiteral("القياس"), QStringLiteral("زياراتك"), QStringLiteral("الضبط"),
+                           QStringLiteral("فصل"), QStringLiteral("المفاتيح"), QStringLiteral("اختبار"),
+                           QStringLiteral("تجربة")};
+  const auto word = [&](int i) { return frenchOrArabic(french[i], arabic[i]); };
+  IntegrationCardPattern words = pattern();
+  words.title = word(0);
+  words.description = word(1);
+  words.settingsLabel = word(2);
+  words.disconnectLabel = word(3);
+  words.tileSubtitle = word(4);
+  IntegrationPatternAction test;
+  test.part = QStringLiteral("Test");
+  test.icon = LineIcon::send;
+  test.title = word(5);
+  test.subtitle = word(6);
+  test.run = [](QWidget*, const quelva::Store&) {};
+  words.actions = {test};
+  CarrierCardSpec carrier;
+  carrier.objectName = QStringLiteral("carrierCard");
+  carrier.title = word(0);
+  carrier.description = word(1);
+  carrier.connected = true;
+  carrier.active = true;
+  carrier.actions = {{QStringLiteral("carrierSettings"), QStringLiteral("⚙"), word(2), word(2), [](QWidget*) {}},
+                     {QStringLiteral("carrierDisconnect"), QStringLiteral("⏻"), word(3), word(3), [](QWidget*) {}, true}};
+  QWidget* carrierHost = carrierCard(carrier);
+  column->insertWidget(column->count() - 1, carrierHost);
+  QWidget* card = showCard();
+
+  // Each panel, with its "Enabled" badge in the language given.
+  struct Opener {
+    std::function<QPointer<PanelRoute>()> open;
+    std::function<QString(const Translations&)> badge;
+  };
+  const Opener openers[] = {
+      {[&]() -> QPointer<PanelRoute> { return showIntegrationPatternPanel(card, *bloc, *state().store, words); },
+       [](const Translations& texts) { return texts.app().general().enabled(); }},
+      {[&]() -> QPointer<PanelRoute> {
+         auto* tapped = carrierHost->findChild<IntegrationCard*>();
+         QTest::mouseClick(tapped, Qt::LeftButton, {}, QPoint(tapped->width() / 2, tapped->height() - 10));
+         test_support::drainEvents();
+         return window.findChild<PanelRoute*>();
+       },
+       [](const Translations& texts) { return QStringLiteral("✓ ") + texts.g().active(); }}};
+  for (const Opener& opener : openers) {
+    speak(AppLocale::fr);
+    const QString frenchBadge = opener.badge(LocaleSettings::instance().currentTranslations());
+    const QPointer<PanelRoute> panel = opener.open();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(waitUntil([&] { return panelTexts(panel).contains(french[0]); }));
+    EXPECT_TRUE(panelTexts(panel).contains(frenchBadge)) << panelTexts(panel).join(u'|').toStdString();
+
+    speak(AppLocale::ar);
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->isClosed());
+    const QStringList shown = panelTexts(panel);
+    for (const QString& text : french)
+      EXPECT_FALSE(shown.contains(text)) << text.toStdString() << " stays in " << shown.join(u'|').toStdString();
+    for (const QString& text : {arabic[0], arabic[1], arabic[2], arabic[3]})
+      EXPECT_TRUE(shown.contains(text)) << text.toStdString() << " not in " << shown.join(u'|').toStdString();
+    EXPECT_FALSE(shown.contains(frenchBadge)) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.contains(opener.badge(LocaleSettings::instance().currentTranslations())))
+        << shown.join(u'|').toStdString();
+    panel->dismiss();
+    ASSERT_TRUE(waitUntil([&] { return window.findChild<PanelRoute*>() == nullptr; }));
+  }
+  // The pattern's tiles (the carrier's panel has none).
+  speak(AppLocale::fr);
+  const QPointer<PanelRoute> panel = showIntegrationPatternPanel(card, *bloc, *state().store, words);
+  ASSERT_TRUE(waitUntil([&] { return panelTexts(panel).contains(french[5]); }));
+  speak(AppLocale::ar);
+  const QStringList shown = panelTexts(panel);
+  for (const QString& text : {arabic[4], arabic[5], arabic[6]})
+    EXPECT_TRUE(shown.contains(text)) << text.toStdString() << " not in " << shown.join(u'|').toStdString();
 }
 
 }  // namespace

@@ -337,9 +337,10 @@ QWidget* dispatcherIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Sto
   spec.connectLabel = t.card().enable();
   spec.connect = [holderPtr, opened](QWidget* card) { showDispatcherPanel(card, *holderPtr, opened); };
   spec.onTap = spec.connect;
-  auto disconnect = carrierDisconnectAction(holder, storeId, dispatcherTexts().dispatcher().disableConfirm(),
-                                            [](quelva::StoreIntegrations& all) { all.dispatcher.reset(); },
-                                            QStringLiteral("Dispatcher settings: disconnect failed:"));
+  auto disconnect = carrierDisconnectAction(
+      holder, storeId, [] { return dispatcherTexts().dispatcher().disableConfirm(); },
+      [](quelva::StoreIntegrations& all) { all.dispatcher.reset(); },
+      QStringLiteral("Dispatcher settings: disconnect failed:"));
   spec.actions = {{QStringLiteral("dispatcherSettings"), QStringLiteral("⚙"), t.card().settings(), QString(), spec.connect},
                   {QStringLiteral("dispatcherUninstall"), QStringLiteral("⏻"), t.card().uninstall(), QString(),
                    disconnect, true}};
