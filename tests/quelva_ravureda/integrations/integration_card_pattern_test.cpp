@@ -22,12 +22,12 @@
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "tests/quelva_ravureda/application_reset.h"
+#include "tests/quelva_ravureda/i18n/visible_texts.h"
 #include "tests/quelva_ravureda/stores/stores_test_support.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/screenshots.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -222,27 +222,14 @@ FormText frenchOrArabic(QString french, QString arabic) {
   return [french, arabic] { return LocaleSettings::instance().currentLocale() == AppLocale::ar ? arabic : french; };
 }
 
-void speak(AppLocale locale) {
-  test_support::runTask(LocaleSettings::instance().setLocale(locale));
-  applyLocaleToApplication(locale);
-  test_support::drainEvents();
-}
-
-// The texts the open panel shows: its labels' and its buttons'.
-QStringList panelTexts(const QWidget* panel) {
-  QStringList texts;
-  for (const QLabel* label : panel->findChildren<QLabel*>())
-    if (label->isVisible() && !label->text().isEmpty()) texts << label->text();
-  for (const QAbstractButton* button : panel->findChildren<QAbstractButton*>())
-    if (button->isVisible() && !button->text().isEmpty()) texts << button->text();
-  return texts;
-}
+// The texts the open panel shows.
+QStringList panelTexts(PanelRoute* panel) { return visible_texts::visibleTextsUnder(*panel); }
 
 // Switched from French to Arabic while open, the two overview panels (the
 // pattern's, drawn from the holder, and a carrier's) stay open and show
 // every text of theirs and of their frame in Arabic: none stays French.
 TEST_F(IntegrationCardPatternTest, AnOpenPanelFollowsASwitchOfLanguage) {
-  speak(AppLocale::fr);
+  visible_texts::switchLanguage(AppLocale::fr);
   openStore(true);
   const QStringList french{QStringLiteral("Mesure"), QStringLiteral("Vos visites"), QStringLiteral("Réglages"),
                            QStringLiteral("Déconnecter"), QStringLiteral("Clés"), QStringLiteral("Tester"),
@@ -292,14 +279,14 @@ TEST_F(IntegrationCardPatternTest, AnOpenPanelFollowsASwitchOfLanguage) {
        },
        [](const Translations& texts) { return QStringLiteral("✓ ") + texts.g().active(); }}};
   for (const Opener& opener : openers) {
-    speak(AppLocale::fr);
+    visible_texts::switchLanguage(AppLocale::fr);
     const QString frenchBadge = opener.badge(LocaleSettings::instance().currentTranslations());
     const QPointer<PanelRoute> panel = opener.open();
     ASSERT_TRUE(panel);
     ASSERT_TRUE(waitUntil([&] { return panelTexts(panel).contains(french[0]); }));
     EXPECT_TRUE(panelTexts(panel).contains(frenchBadge)) << panelTexts(panel).join(u'|').toStdString();
 
-    speak(AppLocale::ar);
+    visible_texts::switchLanguage(AppLocale::ar);
     ASSERT_TRUE(panel);
     EXPECT_FALSE(panel->isClosed());
     const QStringList shown = panelTexts(panel);
@@ -314,10 +301,10 @@ TEST_F(IntegrationCardPatternTest, AnOpenPanelFollowsASwitchOfLanguage) {
     ASSERT_TRUE(waitUntil([&] { return window.findChild<PanelRoute*>() == nullptr; }));
   }
   // The pattern's tiles (the carrier's panel has none).
-  speak(AppLocale::fr);
+  visible_texts::switchLanguage(AppLocale::fr);
   const QPointer<PanelRoute> panel = showIntegrationPatternPanel(card, *bloc, *state().store, words);
   ASSERT_TRUE(waitUntil([&] { return panelTexts(panel).contains(french[5]); }));
-  speak(AppLocale::ar);
+  visible_texts::switchLanguage(AppLocale::ar);
   const QStringList shown = panelTexts(panel);
   for (const QString& text : {arabic[4], arabic[5], arabic[6]})
     EXPECT_TRUE(shown.contains(text)) << text.toStdString() << " not in " << shown.join(u'|').toStdString();
