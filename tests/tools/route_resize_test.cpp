@@ -358,14 +358,7 @@ struct DialogsNotFollowingYet {
   QStringList names;
   const char* why;
 };
-const QList<DialogsNotFollowingYet> kDialogsNotFollowingYet = {
-    {{"integrations +ai-panel", "integrations +ecomanager-panel", "integrations +ecotrack-panel",
-      "integrations +import-tools-panel", "integrations +maystro-panel", "integrations +meta-panel",
-      "integrations +noest-panel", "integrations +procolis-panel", "integrations +security-panel",
-      "integrations +tiktok-panel", "integrations +yalidine-panel", "integrations +zimou-panel",
-      "integrations +zrexpress-panel"},
-     "the integrations' panels and settings word their forms once, as they open"},
-};
+const QList<DialogsNotFollowingYet> kDialogsNotFollowingYet = {};
 
 const char* dialogNotFollowingYet(const QString& name) {
   for (const DialogsNotFollowingYet& group : kDialogsNotFollowingYet)

@@ -71,11 +71,11 @@ QCoro::Task<void> saveCarrierChange(QPointer<QWidget> context, QPointer<Integrat
 }
 
 void confirmCarrierDisconnect(QWidget* context, ReravuzaStoresBloc& holder, const QString& storeId,
-                              const QString& question, IntegrationSaver::IntegrationsChange change,
+                              const FormText& question, IntegrationSaver::IntegrationsChange change,
                               const QString& logPrefix) {
   QPointer<QWidget> guard(context);
   QPointer<IntegrationSaver> saver(&IntegrationSaver::of(holder));
-  SnackbarContextX::showConfirmDialog(context, question, [guard, saver, storeId, change, logPrefix] {
+  SnackbarContextX::showConfirmDialog(context, question.text(), [guard, saver, storeId, change, logPrefix] {
     saveCarrierChange(guard, saver, storeId, change, logPrefix);
   });
 }
@@ -95,10 +95,10 @@ QPushButton* namedCarrierButton(const QString& objectName, const QString& glyph,
   return button;
 }
 
-CarrierCardAction carrierDisconnectAction(ReravuzaStoresBloc& holder, const QString& storeId, const QString& question,
+CarrierCardAction carrierDisconnectAction(ReravuzaStoresBloc& holder, const QString& storeId, FormText question,
                                           IntegrationSaver::IntegrationsChange change, const QString& logPrefix) {
   ReravuzaStoresBloc* holderPtr = &holder;
-  return [holderPtr, storeId, question, change = std::move(change), logPrefix](QWidget* card) {
+  return [holderPtr, storeId, question = std::move(question), change = std::move(change), logPrefix](QWidget* card) {
     confirmCarrierDisconnect(card, *holderPtr, storeId, question, change, logPrefix);
   };
 }
@@ -129,7 +129,7 @@ QWidget* carrierCard(CarrierCardSpec spec) {
       route.holdsNoDraft();
       QList<PanelAction> entries;
       if (!spec.connected) {
-        const QString label = spec.panelConnectLabel.isEmpty() ? spec.connectLabel : spec.panelConnectLabel;
+        const FormText label = spec.panelConnectLabel.isEmpty() ? spec.connectLabel : spec.panelConnectLabel;
         entries.append({label, closePanelThen(route, connect), false});
       } else {
         for (const BoundAction& bound : actions)
@@ -142,17 +142,17 @@ QWidget* carrierCard(CarrierCardSpec spec) {
   };
   IntegrationCard::Options options;
   options.logo = carrierMark(spec.title, spec.tint);
-  options.title = spec.title;
-  options.description = spec.description;
+  options.title = spec.title.text();
+  options.description = spec.description.text();
   options.onTap = spec.onTap ? bound(spec.onTap) : std::function<void()>(openPanel);
   if (!spec.connected) {
-    options.actionLabel = spec.connectLabel;
+    options.actionLabel = spec.connectLabel.text();
     options.onAction = connect;
   } else {
     for (const BoundAction& bound : actions)
       if (!bound.action.cardLabel.isEmpty())
         options.trailing.append(
-            namedCarrierButton(bound.action.objectName, bound.action.glyph, bound.action.cardLabel, bound.run));
+            namedCarrierButton(bound.action.objectName, bound.action.glyph, bound.action.cardLabel.text(), bound.run));
   }
   layout->addWidget(new IntegrationCard(std::move(options)));
   return host;

@@ -4,6 +4,7 @@
 // panel action that closes its panel before it acts.
 
 #include "quelva_ravureda/src/integrations/integration_saver.h"
+#include "quelva_ravureda/src/widgets/form_text.h"
 
 #include <QCoro/QCoroTask>
 #include <QColor>
@@ -48,9 +49,10 @@ QCoro::Task<bool> saveCarrierEntry(QPointer<QWidget> context, QPointer<Integrati
 QCoro::Task<void> saveCarrierChange(QPointer<QWidget> context, QPointer<IntegrationSaver> saver, QString storeId,
                                     IntegrationSaver::IntegrationsChange change, QString logPrefix);
 
-// Asks `question`; on "Confirm" saves `change` as saveCarrierChange does.
+// Asks `question`, worded as it asks; on "Confirm" saves `change` as
+// saveCarrierChange does.
 void confirmCarrierDisconnect(QWidget* context, ReravuzaStoresBloc& holder, const QString& storeId,
-                              const QString& question, IntegrationSaver::IntegrationsChange change,
+                              const FormText& question, IntegrationSaver::IntegrationsChange change,
                               const QString& logPrefix);
 
 // The panel's action: closes the panel, then runs `then`.
@@ -68,29 +70,32 @@ using CarrierCardAction = std::function<void(QWidget* card)>;
 // The card's disconnect: asks `question`, then saves `change` as
 // confirmCarrierDisconnect does.
 [[nodiscard]] CarrierCardAction carrierDisconnectAction(ReravuzaStoresBloc& holder, const QString& storeId,
-                                                        const QString& question,
+                                                        FormText question,
                                                         IntegrationSaver::IntegrationsChange change,
                                                         const QString& logPrefix);
 
 // What a carrier's card shows and does; carrierCard builds it and its panel.
+// Its texts are FormTexts: given as functions of the tables, the open
+// overview panel words them again on a change of language (the card itself
+// is built again by the hub).
 struct CarrierCardSpec {
   QString objectName;  // of the card's host, for tests and the capture program
-  QString title;
-  QString description;
+  FormText title;
+  FormText description;
   QColor tint;  // the mark's colour, as the entry's state gives it
   bool connected = false;
   bool active = false;  // the panel's "Enabled" badge
   // Not connected: the card's filled button and the panel's one action.
-  QString connectLabel;
-  QString panelConnectLabel;  // the connect label unless given
+  FormText connectLabel;
+  FormText panelConnectLabel;  // the connect label unless given
   CarrierCardAction connect;
   // Connected, in order: the card's icon buttons (those with a card label)
   // and the panel's actions (those with a panel label).
   struct Action {
     QString objectName;
     QString glyph;
-    QString cardLabel;
-    QString panelLabel;
+    FormText cardLabel;
+    FormText panelLabel;
     CarrierCardAction run;
     bool destructive = false;
   };

@@ -244,10 +244,16 @@ void showKeyTokenDialog(QWidget* context, ReravuzaStoresBloc& holder, const quel
   new FormDialog(context, std::move(options));
 }
 
+// One of the carrier's texts, worded in the language of the moment.
+FormText keyTokenText(const KeyTokenCarrier& carrier, QString KeyTokenCarrier::*text) {
+  if (!carrier.worded) return carrier.*text;
+  return [worded = carrier.worded, text] { return worded().*text; };
+}
+
 void confirmKeyTokenDisconnect(QWidget* context, ReravuzaStoresBloc& holder, const QString& storeId,
                                const KeyTokenCarrier& carrier) {
   auto write = carrier.write;
-  confirmCarrierDisconnect(context, holder, storeId, carrier.disconnectQuestion,
+  confirmCarrierDisconnect(context, holder, storeId, keyTokenText(carrier, &KeyTokenCarrier::disconnectQuestion),
                            [write](quelva::StoreIntegrations& all) { write(all, std::nullopt); }, carrier.logPrefix);
 }
 
@@ -259,21 +265,22 @@ QWidget* keyTokenCarrierCard(ReravuzaStoresBloc& holder, const quelva::Store& st
   const quelva::Store opened = store;
   CarrierCardSpec spec;
   spec.objectName = objectName;
-  spec.title = carrier.name;
-  spec.description = carrier.description;
+  spec.title = keyTokenText(carrier, &KeyTokenCarrier::name);
+  spec.description = keyTokenText(carrier, &KeyTokenCarrier::description);
   spec.connected = current.has_value();
   spec.active = current && std::get<2>(*current);
   spec.tint = spec.active ? carrier.tint : currentTheme().roles.neutral;
-  spec.connectLabel = carrierTexts().app().integrations().procolis().connectMyStore();
+  spec.connectLabel = [] { return carrierTexts().app().integrations().procolis().connectMyStore(); };
   spec.connect = [holderPtr, opened, carrier](QWidget* card) { showKeyTokenDialog(card, *holderPtr, opened, carrier); };
   auto disconnect = [holderPtr, storeId, carrier](QWidget* card) {
     confirmKeyTokenDisconnect(card, *holderPtr, storeId, carrier);
   };
   auto copyRates = [holderPtr, carrier, go](QWidget* card) { showCopyRatesDialog(card, *holderPtr, carrier.rates, go); };
-  const QString settingsTip = carrierTexts().app().integrations().settings();
-  const QString disconnectLabel = carrierTexts().app().integrations().procolis().disconnect();
-  spec.actions = {{objectName + QStringLiteral("CopyRates"), QStringLiteral("⇩"), carrier.copyRatesLabel,
-                   carrier.copyRatesLabel, copyRates},
+  const FormText copyRatesLabel = keyTokenText(carrier, &KeyTokenCarrier::copyRatesLabel);
+  const FormText settingsTip = [] { return carrierTexts().app().integrations().settings(); };
+  const FormText disconnectLabel = [] { return carrierTexts().app().integrations().procolis().disconnect(); };
+  spec.actions = {{objectName + QStringLiteral("CopyRates"), QStringLiteral("⇩"), copyRatesLabel, copyRatesLabel,
+                   copyRates},
                   {objectName + QStringLiteral("Settings"), QStringLiteral("⚙"), settingsTip, settingsTip, spec.connect},
                   {objectName + QStringLiteral("Disconnect"), QStringLiteral("⏻"), disconnectLabel, disconnectLabel,
                    disconnect, true}};
@@ -545,29 +552,32 @@ void showYalidinExpressDialog(QWidget* context, ReravuzaStoresBloc& holder, cons
 
 QWidget* yalidineIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store, QString apiBaseUrl,
                                  CarrierPageOpener go) {
-  const auto& t = yalidineTexts().yalidine().integration();
+  const auto t = []() -> decltype(auto) { return yalidineTexts().yalidine().integration(); };
   ReravuzaStoresBloc* holderPtr = &holder;
   const quelva::Store opened = store;
   const QString storeId = store.id;
   CarrierCardSpec spec;
   spec.objectName = QStringLiteral("yalidineIntegrationCard");
-  spec.title = t.yalidine();
-  spec.description = t.description();
+  spec.title = [t] { return t().yalidine(); };
+  spec.description = [t] { return t().description(); };
   spec.connected = store.integrations.yalidine.has_value();
   spec.active = spec.connected && store.integrations.yalidine->active;
   spec.tint = spec.active ? kYalidineOrange : currentTheme().roles.neutral;
-  spec.connectLabel = t.connect();
-  spec.panelConnectLabel = t.connect();
+  spec.connectLabel = [t] { return t().connect(); };
+  spec.panelConnectLabel = spec.connectLabel;
   spec.connect = [holderPtr, opened](QWidget* card) { showYalidinExpressDialog(card, *holderPtr, opened); };
   auto disconnect = [holderPtr, storeId](QWidget* card) { disconnectYalidine(card, *holderPtr, storeId); };
   auto webhook = [apiBaseUrl, storeId](QWidget* card) { showYalidineWebhookDialog(card, apiBaseUrl, storeId); };
   auto copyRates = [holderPtr, go](QWidget* card) { showCopyRatesDialog(card, *holderPtr, RateCarrier::yalidine, go); };
+  const FormText copyRatesLabel = [t] { return t().copyRates(); };
+  const FormText settingsLabel = [t] { return t().settings(); };
   spec.actions = {
-      {QStringLiteral("yalidineCopyRates"), QStringLiteral("⇩"), t.copyRates(), t.copyRates(), copyRates},
-      {QStringLiteral("yalidineWebhook"), QString(), QString(), yalidineTexts().app().integrations().yalidine().webhook(),
-       webhook},
-      {QStringLiteral("yalidineSettings"), QStringLiteral("⚙"), t.settings(), t.settings(), spec.connect},
-      {QStringLiteral("yalidineDisconnect"), QStringLiteral("⏻"), t.disconnectShort(), t.disconnect(), disconnect, true}};
+      {QStringLiteral("yalidineCopyRates"), QStringLiteral("⇩"), copyRatesLabel, copyRatesLabel, copyRates},
+      {QStringLiteral("yalidineWebhook"), QString(), QString(),
+       [] { return yalidineTexts().app().integrations().yalidine().webhook(); }, webhook},
+      {QStringLiteral("yalidineSettings"), QStringLiteral("⚙"), settingsLabel, settingsLabel, spec.connect},
+      {QStringLiteral("yalidineDisconnect"), QStringLiteral("⏻"), [t] { return t().disconnectShort(); },
+       [t] { return t().disconnect(); }, disconnect, true}};
   return carrierCard(std::move(spec));
 }
 

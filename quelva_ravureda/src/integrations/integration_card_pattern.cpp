@@ -2,6 +2,8 @@
 
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/error_text.h"
@@ -51,6 +53,7 @@ class IntegrationPatternPanelBody final : public QWidget {
     column_->setContentsMargins(UiScale::instance().margins(20));
     column_->setSpacing(UiScale::instance().px(16));
     connect(&holder_, &ReravuzaStoresBloc::stateChanged, this, [this] { render(); });
+    onLanguageChange(this, [this] { render(); });
     render();
   }
 
@@ -85,13 +88,13 @@ class IntegrationPatternPanelBody final : public QWidget {
       }
       addActionTiles(shown, true);
       auto* tile = new IntegrationActionTile(new LineIconWidget(LineIcon::edit, theme.colorScheme.primary, 22),
-                                             pattern_.tileTitle.isEmpty() ? pattern_.title : pattern_.tileTitle,
-                                             pattern_.tileSubtitle, std::move(onTap));
+                                             (pattern_.tileTitle.isEmpty() ? pattern_.title : pattern_.tileTitle).text(),
+                                             pattern_.tileSubtitle.text(), std::move(onTap));
       tile->setObjectName(patternPart(pattern_, "Tile"));
       column_->addWidget(tile);
       addActionTiles(shown, false);
     } else {
-      auto* connectButton = new QPushButton(pattern_.connectLabel);
+      auto* connectButton = new QPushButton(pattern_.connectLabel.text());
       connectButton->setObjectName(patternPart(pattern_, "PanelConnect"));
       setThemeRole(connectButton, ThemeRole::filledButton);
       connectButton->setMinimumHeight(UiScale::instance().px(44));
@@ -117,7 +120,7 @@ class IntegrationPatternPanelBody final : public QWidget {
       const QPointer<QWidget> opener = opener_;
       const auto run = action.run;
       auto* tile = new IntegrationActionTile(new LineIconWidget(action.icon, theme.colorScheme.primary, 22),
-                                             action.title, action.subtitle, closePanelThen(*route_, [opener, run, store] {
+                                             action.title.text(), action.subtitle.text(), closePanelThen(*route_, [opener, run, store] {
                                                if (opener && run) run(opener, store);
                                              }),
                                              nullptr, action.warns ? 0 : 2);
@@ -134,10 +137,11 @@ class IntegrationPatternPanelBody final : public QWidget {
   QVBoxLayout* column_;
 };
 
-// A button of the panel's foot row.
-QPushButton* patternFootButton(const QString& objectName, const QString& label, bool destructive) {
-  auto* button = new QPushButton(label);
+// A button of the panel's foot row, worded when drawn.
+QPushButton* patternFootButton(const QString& objectName, FormText label, bool destructive) {
+  auto* button = new QPushButton;
   button->setObjectName(objectName);
+  bindTexts(button, [button, label = std::move(label)] { button->setText(label.text()); });
   setThemeRole(button, destructive ? ThemeRole::filledButton : ThemeRole::outlinedButton);
   if (destructive) {
     const Theme& theme = currentTheme();
@@ -155,7 +159,7 @@ QCoro::Task<bool> disconnectIntegration(QPointer<QWidget> context, ReravuzaStore
   auto save = saveCarrierEntry(context, saver, storeId, pattern.remove, pattern.logPrefix);
   const bool removed = co_await std::move(save);
   if (removed && context && !pattern.disconnectedText.isEmpty())
-    SnackbarContextX::showSuccessSnackBar(context, pattern.disconnectedText);
+    SnackbarContextX::showSuccessSnackBar(context, pattern.disconnectedText.text());
   co_return removed;
 }
 
@@ -174,7 +178,7 @@ void confirmIntegrationDisconnect(QWidget* context, ReravuzaStoresBloc& holder, 
                                   const IntegrationCardPattern& pattern, std::function<void(bool)> done) {
   const QPointer<QWidget> guard(context);
   ReravuzaStoresBloc* holderPtr = &holder;
-  SnackbarContextX::showConfirmDialog(context, pattern.disconnectQuestion, [guard, holderPtr, storeId, pattern, done] {
+  SnackbarContextX::showConfirmDialog(context, pattern.disconnectQuestion.text(), [guard, holderPtr, storeId, pattern, done] {
     runIntegrationDisconnect(guard, holderPtr, storeId, pattern, done);
   });
 }
@@ -211,7 +215,7 @@ PanelRoute* showIntegrationPatternPanel(QWidget* context, ReravuzaStoresBloc& ho
       QObject::connect(disconnect, &QPushButton::clicked, body, [opener, panel, holderPtr, opened, pattern] {
         QWidget* over = opener ? opener.data() : panel.data();
         if (!over) return;
-        SnackbarContextX::showConfirmDialog(over, pattern.disconnectQuestion, [opener, panel, holderPtr, opened,
+        SnackbarContextX::showConfirmDialog(over, pattern.disconnectQuestion.text(), [opener, panel, holderPtr, opened,
                                                                                  pattern] {
           if (panel) panel->dismissWith(QVariant());
           runIntegrationDisconnect(opener, holderPtr, opened.id, pattern, {});
@@ -253,32 +257,32 @@ QWidget* integrationPatternCard(ReravuzaStoresBloc& holder, const quelva::Store&
 
   IntegrationCard::Options options;
   options.logo = pattern.logo(store);
-  options.title = pattern.title;
-  options.description = pattern.description;
+  options.title = pattern.title.text();
+  options.description = pattern.description.text();
   options.onTap = [self, holderPtr, shown, pattern] {
     if (self) showIntegrationPatternPanel(self, *holderPtr, shown, pattern);
   };
   const bool connected = pattern.connected(store);
   const std::optional<LineIcon> actionIcon = connected ? pattern.connectedActionIcon : pattern.connectIcon;
   if (!connected) {
-    options.actionLabel = pattern.connectLabel;
+    options.actionLabel = pattern.connectLabel.text();
     options.onAction = openSettings;
   } else if (!pattern.connectedActionLabel.isEmpty()) {
-    options.actionLabel = pattern.connectedActionLabel;
+    options.actionLabel = pattern.connectedActionLabel.text();
     options.onAction = openSettings;
   } else {
     for (const IntegrationPatternAction& action : pattern.actions) {
       if (action.glyph.isEmpty() || (action.shown && !action.shown(store))) continue;
       const auto run = action.run;
-      options.trailing.append(namedCarrierButton(patternPart(pattern, action.part), action.glyph, action.title,
+      options.trailing.append(namedCarrierButton(patternPart(pattern, action.part), action.glyph, action.title.text(),
                                                  [self, run, shown] {
                                                    if (self && run) run(self, shown);
                                                  }));
     }
     options.trailing.append(
-        namedCarrierButton(patternPart(pattern, "Settings"), QStringLiteral("⚙"), pattern.settingsLabel, openSettings));
+        namedCarrierButton(patternPart(pattern, "Settings"), QStringLiteral("⚙"), pattern.settingsLabel.text(), openSettings));
     options.trailing.append(namedCarrierButton(patternPart(pattern, "Disconnect"), QStringLiteral("⏻"),
-                                               pattern.disconnectLabel, [self, holderPtr, shown, pattern] {
+                                               pattern.disconnectLabel.text(), [self, holderPtr, shown, pattern] {
                                                  if (self) confirmIntegrationDisconnect(self, *holderPtr, shown.id,
                                                                                         pattern);
                                                }));

@@ -7,6 +7,13 @@
 // disconnect) is the card's state when the panel opened and stays so while
 // it is open. A disconnect asks first, then removes the integration's entry
 // through the store's saver and waits for the platform.
+//
+// The pattern's texts are FormTexts worded when drawn: given as functions of
+// the tables (`[] { return texts().title(); }`), the open overview panel
+// draws itself again on a change of language (it holds nothing typed) and
+// its foot row rewords its buttons, so that it reads as the same panel
+// opened afresh in the new language; the question and the notice are worded
+// when shown. The card itself is built again by the hub.
 
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
@@ -41,8 +48,8 @@ struct IntegrationPatternAction {
   QString part;   // the object names' suffix: "…<part>" on the card, "…<part>Tile" in the panel
   QString glyph;  // the card's button; empty: the panel's tile only
   LineIcon icon;  // the tile's
-  QString title;
-  QString subtitle;
+  FormText title;
+  FormText subtitle;
   bool warns = false;  // the subtitle warns: shown whole, never cut to two lines
   bool beforeSettings = false;
   // Whether the store offers it; none: always.
@@ -58,31 +65,31 @@ struct IntegrationCardPattern {
   // Names the parts instead of the object name when given ("ecotrack":
   // "ecotrackSettings", "ecotrackCopyRatesTile").
   QString partPrefix;
-  QString title;
-  QString description;
+  FormText title;
+  FormText description;
   // Whether the store holds the integration's entry.
   std::function<bool(const quelva::Store& store)> connected;
   // The logo, coloured by the store's state.
   std::function<QWidget*(const quelva::Store& store)> logo;
-  QString connectLabel;
+  FormText connectLabel;
   // A card whose action button stays while connected: its label then (the
   // button opens the settings); the card shows no trailing row.
-  QString connectedActionLabel;
+  FormText connectedActionLabel;
   // The glyphs before the connect label (on the card and the panel's button)
   // and before the connected action's label; none: the label alone.
   std::optional<LineIcon> connectIcon;
   std::optional<LineIcon> connectedActionIcon;
-  QString settingsLabel;
-  QString disconnectLabel;
+  FormText settingsLabel;
+  FormText disconnectLabel;
   // The settings tile of the connected panel (the title unless given).
-  QString tileTitle;
-  QString tileSubtitle;
+  FormText tileTitle;
+  FormText tileSubtitle;
   // The confirmation's question, the entry's removal from the store's
   // integrations and, once the platform holds it, the notice (none when
   // empty).
-  QString disconnectQuestion;
+  FormText disconnectQuestion;
   IntegrationSaver::IntegrationsChange remove;
-  QString disconnectedText;
+  FormText disconnectedText;
   // Opens the settings over `context` (the card, or the panel).
   std::function<void(QWidget* context, const quelva::Store& store)> openSettings;
   // The settings are a page of their own: the panel's tile and its foot

@@ -15,6 +15,7 @@
 
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva_ravureda/src/core/helpers/fetch_status.h"
+#include "quelva_ravureda/src/widgets/form_text.h"
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
 
 #include <QCoro/QCoroTask>
@@ -39,27 +40,6 @@ namespace ravureda {
 class AlertCard;
 class PanelRoute;
 class QuelvaAnimatedLogo;
-
-// A shell's own text: the table's text in the language of the moment, asked
-// for again on every change of language, or a fixed text (data, or a text
-// the caller words itself).
-class FormText {
- public:
-  FormText() = default;
-  FormText(QString fixed) : fixed_(std::move(fixed)) {}
-  template <typename Word>
-    requires std::is_invocable_r_v<QString, const Word&> && (!std::is_convertible_v<Word, QString>)
-  FormText(Word word) : word_(std::move(word)) {}
-
-  [[nodiscard]] QString text() const { return word_ ? word_() : fixed_; }
-  [[nodiscard]] bool isEmpty() const { return text().isEmpty(); }
-  // True for a table's text, which a change of language words again.
-  [[nodiscard]] bool followsLanguage() const { return static_cast<bool>(word_); }
-
- private:
-  std::function<QString()> word_;
-  QString fixed_;
-};
 
 // The form's validation: each field adds its check, which marks the field
 // itself; the shell runs them all on submit. It also hands the server's last

@@ -80,8 +80,9 @@ class PanelWidthKeeper final : public QObject {
 
 // The chip of one action: icon-less label, red tint when destructive.
 QPushButton* panelActionChip(const PanelAction& action) {
-  auto* chip = new QPushButton(action.label);
+  auto* chip = new QPushButton;
   chip->setObjectName(QStringLiteral("panelActionChip"));
+  bindTexts(chip, [chip, label = action.label] { chip->setText(label.text()); });
   const UiScale& scale = UiScale::instance();
   if (action.isDestructive) {
     const ThemeRoles& roles = currentTheme().roles;
@@ -333,13 +334,12 @@ StandardPanelContent::StandardPanelContent(PanelRoute& route, QWidget* child, Op
   layout->addWidget(frame);
 }
 
-PanelContent::PanelContent(PanelRoute& route, QWidget* leading, const QString& title, const QString& description,
-                           bool isActive, QWidget* trailing, const QList<PanelAction>& actions) {
+PanelContent::PanelContent(PanelRoute& route, QWidget* leading, FormText title, FormText description, bool isActive,
+                           QWidget* trailing, const QList<PanelAction>& actions) {
   setObjectName(QStringLiteral("panelContent"));
   const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   const bool wide = logicalWindowWidthOf(&route) >= kSidePanelFrom;
-  const Translations& texts = LocaleSettings::instance().currentTranslations();
   if (wide) {
     setFixedWidth(scale.px(480));
   } else {
@@ -361,8 +361,11 @@ PanelContent::PanelContent(PanelRoute& route, QWidget* leading, const QString& t
   }));
   top->addStretch(1);
   if (isActive) {
-    auto* badge = new QLabel(QStringLiteral("✓ ") + texts.g().active());
+    auto* badge = new QLabel;
     badge->setObjectName(QStringLiteral("panelActiveBadge"));
+    bindTexts(badge, [badge] {
+      badge->setText(QStringLiteral("✓ ") + LocaleSettings::instance().currentTranslations().g().active());
+    });
     TextStyle style = theme.textTheme.labelSmall;
     style.size = 12;
     style.weight = 600;
@@ -384,24 +387,29 @@ PanelContent::PanelContent(PanelRoute& route, QWidget* leading, const QString& t
     column->addWidget(leading, 0, Qt::AlignHCenter);
   }
   column->addSpacing(scale.px(16));
-  auto* name = new QLabel(title);
+  auto* name = new QLabel;
   name->setObjectName(QStringLiteral("panelTitle"));
-  // On the reading side whatever script the name is written in: a label
-  // aligns by its text's own direction, which would put a Latin name at the
-  // left of an Arabic panel.
-  name->setAlignment(startSide(route) | Qt::AlignVCenter);
   name->setTextFormat(Qt::PlainText);
   TextStyle headline = theme.textTheme.headlineSmall;
   headline.weight = 600;
   name->setFont(scale.font(headline));
   column->addWidget(name);
   column->addSpacing(scale.px(8));
-  auto* about = new QLabel(description);
+  auto* about = new QLabel;
   about->setTextFormat(Qt::PlainText);
   about->setWordWrap(true);
   about->setFont(scale.font(theme.textTheme.bodyMedium));
   about->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(theme.colorScheme.onSurfaceVariant)));
   column->addWidget(about);
+  // The name on the reading side of the language of the moment, whatever
+  // script it is written in: a label aligns by its text's own direction,
+  // which would put a Latin name at the left of an Arabic panel.
+  const PanelRoute* side = &route;
+  bindTexts(this, [name, about, side, title = std::move(title), description = std::move(description)] {
+    name->setAlignment(startSide(*side) | Qt::AlignVCenter);
+    name->setText(title.text());
+    about->setText(description.text());
+  });
   if (!actions.isEmpty()) {
     column->addSpacing(scale.px(16));
     // The chips go on to further lines rather than cut their labels.

@@ -2,7 +2,14 @@
 // Secondary content in a panel that enters from the trailing side of the
 // window or, on narrow windows, in a bottom sheet: showPanel chooses, and
 // the body frames give the content its card, close button or drag handle.
+//
+// The bodies here word their own texts when drawn, through bindTexts: the
+// close button's tip, PanelContent's title, description, badge and action
+// chips follow a change of language while the panel stays open. A text the
+// caller gives as a FormText that words itself follows with them; one given
+// as a fixed text (data) stays as given.
 
+#include "quelva_ravureda/src/widgets/form_text.h"
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
 
 #include <QColor>
@@ -111,7 +118,7 @@ class StandardPanelContent final : public QWidget {
 };
 
 struct PanelAction {
-  QString label;
+  FormText label;
   std::function<void()> onPressed;
   bool isDestructive = false;
 };
@@ -123,7 +130,7 @@ class PanelContent final : public QWidget {
 
  public:
   // Takes `leading` and `trailing` (either may be null).
-  PanelContent(PanelRoute& route, QWidget* leading, const QString& title, const QString& description, bool isActive,
+  PanelContent(PanelRoute& route, QWidget* leading, FormText title, FormText description, bool isActive,
                QWidget* trailing, const QList<PanelAction>& actions);
 };
 

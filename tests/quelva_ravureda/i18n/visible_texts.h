@@ -75,6 +75,14 @@ inline QStringList visibleTextsUnder(QWidget& root) {
   return out;
 }
 
+// Switches the interface to `locale` as the language menu does, the change
+// delivered to every widget.
+inline void switchLanguage(AppLocale locale) {
+  test_support::runTask(LocaleSettings::instance().setLocale(locale));
+  applyLocaleToApplication(locale);
+  test_support::drainEvents();
+}
+
 // Every text a person sees, in every visible window.
 inline QStringList visibleTexts() {
   QStringList out;

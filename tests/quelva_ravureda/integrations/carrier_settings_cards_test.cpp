@@ -7,6 +7,7 @@
 #include "quelva/core/quelva.h"
 #include "quelva/core/json.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_dispatcher.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
@@ -20,6 +21,7 @@
 #include "testing/fake_platform/fake_platform.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/quelva_ravureda/application_reset.h"
+#include "tests/quelva_ravureda/i18n/visible_texts.h"
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/sample_stores.h"
@@ -31,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -300,6 +303,36 @@ TEST_F(DispatcherPanelTest, SavesWhatItShows) {
   chooseStrategy(5);
   saveAndWait();
   EXPECT_TRUE(sameRecord(savedEntry()["strategy"], {{"type", "priority"}, {"confirmerIds", CardsJson::array({"usr_confirmer01"})}}));
+}
+
+// A switch of language under the open panel rewords its captions and
+// entries in place: the chosen strategy, the typed weight and the cleared
+// box stay, and are what is saved.
+TEST_F(DispatcherPanelTest, ASwitchOfLanguageKeepsWhatWasChosenAndTyped) {
+  visible_texts::switchLanguage(AppLocale::fr);
+  openStore(kAtlas);
+  openPanel();
+  chooseStrategy(2);
+  auto* weight = find<QLineEdit>(QStringLiteral("dispatcherWeight_usr_confirmer01"));
+  ASSERT_TRUE(weight);
+  weight->selectAll();
+  QTest::keyClicks(weight, QStringLiteral("70"));
+  common_views_test::pressOnScreen(find<QCheckBox>(QStringLiteral("dispatcherActive")));
+  ASSERT_FALSE(find<QCheckBox>(QStringLiteral("dispatcherActive"))->isChecked());
+
+  visible_texts::switchLanguage(AppLocale::ar);
+  const auto& panel = LocaleSettings::instance().currentTranslations().dispatcher().panel();
+  auto* strategy = find<QComboBox>(QStringLiteral("dispatcherStrategy"));
+  ASSERT_TRUE(strategy);
+  EXPECT_EQ(strategy->currentIndex(), 2);
+  EXPECT_EQ(strategy->currentText(), panel.strategies().weightedRandom());
+  EXPECT_EQ(find<QLineEdit>(QStringLiteral("dispatcherWeight_usr_confirmer01"))->text(), QStringLiteral("70"));
+  EXPECT_FALSE(find<QCheckBox>(QStringLiteral("dispatcherActive"))->isChecked());
+  EXPECT_EQ(find<QCheckBox>(QStringLiteral("dispatcherActive"))->text(), panel.enableAutomatic());
+  saveAndWait();
+  EXPECT_TRUE(sameRecord(savedEntry(), {{"active", false},
+                                        {"strategy", {{"type", "weightedRandom"}, {"weights", {{"usr_confirmer01", 70}}}}},
+                                        {"metadata", CardsJson::object()}}));
 }
 
 TEST_F(DispatcherPanelTest, RoundRobinKeepsItsCursor) {

@@ -9,15 +9,20 @@
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/i18n/strings_g.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/integrations/carrier_card_kit.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "tests/quelva_ravureda/application_reset.h"
+#include "tests/quelva_ravureda/i18n/visible_texts.h"
 #include "tests/quelva_ravureda/stores/stores_test_support.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
@@ -28,6 +33,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 
@@ -208,6 +214,100 @@ TEST_F(IntegrationCardPatternTest, DisconnectWaitsForThePlatformAndShowsItsFailu
   ASSERT_TRUE(body.contains("integrations"));
   EXPECT_FALSE(body["integrations"].contains("googleAnalytics"));
   EXPECT_TRUE(waitUntil([&] { return common_views_test::shownSnackText() == QStringLiteral("Disconnected"); }));
+}
+
+// A text of the fixture's own tables, in French or in Arabic as the
+// application speaks now.
+FormText frenchOrArabic(QString french, QString arabic) {
+  return [french, arabic] { return LocaleSettings::instance().currentLocale() == AppLocale::ar ? arabic : french; };
+}
+
+// The texts the open panel shows.
+QStringList panelTexts(PanelRoute* panel) { return visible_texts::visibleTextsUnder(*panel); }
+
+// Switched from French to Arabic while open, the two overview panels (the
+// pattern's, drawn from the holder, and a carrier's) stay open and show
+// every text of theirs and of their frame in Arabic: none stays French.
+TEST_F(IntegrationCardPatternTest, AnOpenPanelFollowsASwitchOfLanguage) {
+  visible_texts::switchLanguage(AppLocale::fr);
+  openStore(true);
+  const QStringList french{QStringLiteral("Mesure"), QStringLiteral("Vos visites"), QStringLiteral("Réglages"),
+                           QStringLiteral("Déconnecter"), QStringLiteral("Clés"), QStringLiteral("Tester"),
+                           QStringLiteral("Un essai")};
+  const QStringList arabic{QStringLiteral("القياس"), QStringLiteral("زياراتك"), QStringLiteral("الضبط"),
+                           QStringLiteral("فصل"), QStringLiteral("المفاتيح"), QStringLiteral("اختبار"),
+                           QStringLiteral("تجربة")};
+  const auto word = [&](int i) { return frenchOrArabic(french[i], arabic[i]); };
+  IntegrationCardPattern words = pattern();
+  words.title = word(0);
+  words.description = word(1);
+  words.settingsLabel = word(2);
+  words.disconnectLabel = word(3);
+  words.tileSubtitle = word(4);
+  IntegrationPatternAction test;
+  test.part = QStringLiteral("Test");
+  test.icon = LineIcon::send;
+  test.title = word(5);
+  test.subtitle = word(6);
+  test.run = [](QWidget*, const quelva::Store&) {};
+  words.actions = {test};
+  CarrierCardSpec carrier;
+  carrier.objectName = QStringLiteral("carrierCard");
+  carrier.title = word(0);
+  carrier.description = word(1);
+  carrier.connected = true;
+  carrier.active = true;
+  carrier.actions = {{QStringLiteral("carrierSettings"), QStringLiteral("⚙"), word(2), word(2), [](QWidget*) {}},
+                     {QStringLiteral("carrierDisconnect"), QStringLiteral("⏻"), word(3), word(3), [](QWidget*) {}, true}};
+  QWidget* carrierHost = carrierCard(carrier);
+  column->insertWidget(column->count() - 1, carrierHost);
+  QWidget* card = showCard();
+
+  // Each panel, with its "Enabled" badge in the language given.
+  struct Opener {
+    std::function<QPointer<PanelRoute>()> open;
+    std::function<QString(const Translations&)> badge;
+  };
+  const Opener openers[] = {
+      {[&]() -> QPointer<PanelRoute> { return showIntegrationPatternPanel(card, *bloc, *state().store, words); },
+       [](const Translations& texts) { return texts.app().general().enabled(); }},
+      {[&]() -> QPointer<PanelRoute> {
+         auto* tapped = carrierHost->findChild<IntegrationCard*>();
+         QTest::mouseClick(tapped, Qt::LeftButton, {}, QPoint(tapped->width() / 2, tapped->height() - 10));
+         test_support::drainEvents();
+         return window.findChild<PanelRoute*>();
+       },
+       [](const Translations& texts) { return QStringLiteral("✓ ") + texts.g().active(); }}};
+  for (const Opener& opener : openers) {
+    visible_texts::switchLanguage(AppLocale::fr);
+    const QString frenchBadge = opener.badge(LocaleSettings::instance().currentTranslations());
+    const QPointer<PanelRoute> panel = opener.open();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(waitUntil([&] { return panelTexts(panel).contains(french[0]); }));
+    EXPECT_TRUE(panelTexts(panel).contains(frenchBadge)) << panelTexts(panel).join(u'|').toStdString();
+
+    visible_texts::switchLanguage(AppLocale::ar);
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->isClosed());
+    const QStringList shown = panelTexts(panel);
+    for (const QString& text : french)
+      EXPECT_FALSE(shown.contains(text)) << text.toStdString() << " stays in " << shown.join(u'|').toStdString();
+    for (const QString& text : {arabic[0], arabic[1], arabic[2], arabic[3]})
+      EXPECT_TRUE(shown.contains(text)) << text.toStdString() << " not in " << shown.join(u'|').toStdString();
+    EXPECT_FALSE(shown.contains(frenchBadge)) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.contains(opener.badge(LocaleSettings::instance().currentTranslations())))
+        << shown.join(u'|').toStdString();
+    panel->dismiss();
+    ASSERT_TRUE(waitUntil([&] { return window.findChild<PanelRoute*>() == nullptr; }));
+  }
+  // The pattern's tiles (the carrier's panel has none).
+  visible_texts::switchLanguage(AppLocale::fr);
+  const QPointer<PanelRoute> panel = showIntegrationPatternPanel(card, *bloc, *state().store, words);
+  ASSERT_TRUE(waitUntil([&] { return panelTexts(panel).contains(french[5]); }));
+  visible_texts::switchLanguage(AppLocale::ar);
+  const QStringList shown = panelTexts(panel);
+  for (const QString& text : {arabic[4], arabic[5], arabic[6]})
+    EXPECT_TRUE(shown.contains(text)) << text.toStdString() << " not in " << shown.join(u'|').toStdString();
 }
 
 }  // namespace

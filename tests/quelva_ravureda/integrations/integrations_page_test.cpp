@@ -30,6 +30,7 @@
 #include "quelva_ravureda/src/integrations/webhooks/webhooks_settings_view.h"
 #include "quelva_ravureda/src/integrations/widgets/catalog_csv_dialog.h"
 #include "quelva_ravureda/src/integrations/widgets/ecomanager_integration_card.h"
+#include "quelva_ravureda/src/integrations/widgets/integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/zimou_integration_card.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
@@ -37,11 +38,13 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "quelva_ravureda/src/widgets/toggle_controls.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/quelva_ravureda/application_reset.h"
+#include "tests/quelva_ravureda/i18n/visible_texts.h"
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/ink_span.h"
@@ -55,6 +58,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -232,6 +236,68 @@ QStringList arabicTextsIn(const QWidget* root) {
 
 // In English and in French the Ecomanager, Zimou Express and Yalidine cards,
 // connected or not, and the two carriers' connection dialogs show no Arabic.
+// Every card of the hub whose tap opens its overview panel: the panel,
+// opened in French and switched to Arabic under it, stays open and shows
+// the texts of the same panel opened afresh in Arabic. A card whose panel
+// words a text once, as it opens, fails here.
+TEST_F(IntegrationsPageTest, EveryOverviewPanelFollowsASwitchOfLanguage) {
+  visible_texts::switchLanguage(AppLocale::fr);
+  openStore(kAtlas);
+  showPage();
+  // A replaced card stays hidden until it is deleted: the one on show.
+  const auto card = [&](const QString& host) -> IntegrationCard* {
+    for (QWidget* widget : page->findChildren<QWidget*>(host))
+      if (widget->isVisibleTo(&window))
+        if (auto* found = widget->findChild<IntegrationCard*>()) return found;
+    return nullptr;
+  };
+  // Taps the card away from its buttons; the panel it opens, if any.
+  const auto tap = [&](const QString& host) -> QPointer<PanelRoute> {
+    IntegrationCard* tapped = card(host);
+    if (!tapped) return nullptr;
+    QTest::mouseClick(tapped, Qt::LeftButton, {}, QPoint(tapped->width() / 2, tapped->height() - 4));
+    test_support::drainEvents();
+    return window.findChild<PanelRoute*>();
+  };
+  const auto close = [&](PanelRoute* panel) {
+    panel->dismiss();
+    return waitUntil([&] { return window.findChild<PanelRoute*>() == nullptr; });
+  };
+  const auto sorted = [](QStringList texts) {
+    texts.sort();
+    return texts;
+  };
+  QStringList hosts;
+  for (const IntegrationCard* shown : page->findChildren<IntegrationCard*>())
+    if (shown->isVisibleTo(&window) && !shown->parentWidget()->objectName().isEmpty())
+      hosts << shown->parentWidget()->objectName();
+  hosts.removeDuplicates();
+  QStringList withPanels;
+  for (const QString& host : hosts) {
+    SCOPED_TRACE(host.toStdString());
+    visible_texts::switchLanguage(AppLocale::fr);
+    const QPointer<PanelRoute> panel = tap(host);
+    if (!panel) continue;
+    withPanels << host;
+    visible_texts::switchLanguage(AppLocale::ar);
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->isClosed());
+    const std::string switched = sorted(visible_texts::visibleTextsUnder(*panel)).join(u'\n').toStdString();
+    ASSERT_TRUE(close(panel));
+    const QPointer<PanelRoute> fresh = tap(host);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(switched, sorted(visible_texts::visibleTextsUnder(*fresh)).join(u'\n').toStdString());
+    ASSERT_TRUE(close(fresh));
+  }
+  // The carriers', the pixels', the AI's, the security's, the import tools'
+  // and the others' panels were all looked at.
+  for (const char* host : {"yalidineIntegrationCard", "ecotrackIntegrationCard", "zrexpressIntegrationCard",
+                           "maystroIntegrationCard", "procolisIntegrationCard", "noestIntegrationCard",
+                           "zimouIntegrationCard", "ecomanagerIntegrationCard", "metaPixelCard", "tiktokPixelCard",
+                           "aiIntegrationCard", "securityCard", "importToolsCard"})
+    EXPECT_TRUE(withPanels.contains(QString::fromLatin1(host))) << host << " in " << withPanels.join(u' ').toStdString();
+}
+
 TEST_F(IntegrationsPageTest, CarrierCardsAndDialogsSpeakThePageLanguage) {
   const QStringList cards{QStringLiteral("ecomanagerIntegrationCard"), QStringLiteral("zimouIntegrationCard"),
                           QStringLiteral("yalidineIntegrationCard")};

@@ -23,20 +23,22 @@ QString googleSheetsSettingsLocation(const QString& storeId) {
 }
 
 IntegrationCardPattern googleSheetsCardPattern(CarrierPageOpener go) {
-  const auto& texts = LocaleSettings::instance().currentTranslations().app().integrations().googleSheets();
+  const auto texts = []() -> decltype(auto) {
+    return LocaleSettings::instance().currentTranslations().app().integrations().googleSheets();
+  };
   IntegrationCardPattern pattern;
   pattern.objectName = QStringLiteral("googleSheetsCard");
-  pattern.title = texts.googleSheets();
-  pattern.description = texts.exportOrdersCustomersData();
+  pattern.title = [texts] { return texts().googleSheets(); };
+  pattern.description = [texts] { return texts().exportOrdersCustomersData(); };
   pattern.connected = [](const quelva::Store& store) { return store.integrations.googleSheet.has_value(); };
   // Green whatever the state.
   pattern.logo = [](const quelva::Store&) -> QWidget* { return new LineIconWidget(LineIcon::table, kGoogleSheetsGreen, 40); };
-  pattern.connectLabel = texts.connect();
-  pattern.settingsLabel = texts.settings();
-  pattern.disconnectLabel = texts.disconnect();
-  pattern.tileTitle = texts.settings();
-  pattern.tileSubtitle = texts.linkSheetCustomizeColumns();
-  pattern.disconnectQuestion = texts.disconnectConfirmation();
+  pattern.connectLabel = [texts] { return texts().connect(); };
+  pattern.settingsLabel = [texts] { return texts().settings(); };
+  pattern.disconnectLabel = [texts] { return texts().disconnect(); };
+  pattern.tileTitle = [texts] { return texts().settings(); };
+  pattern.tileSubtitle = [texts] { return texts().linkSheetCustomizeColumns(); };
+  pattern.disconnectQuestion = [texts] { return texts().disconnectConfirmation(); };
   pattern.remove = [](quelva::StoreIntegrations& integrations) { integrations.googleSheet.reset(); };
   pattern.openSettings = [go](QWidget*, const quelva::Store& store) {
     if (go) go(googleSheetsSettingsLocation(store.id));

@@ -24,11 +24,13 @@ QString webhooksSettingsLocation(const QString& storeId) {
 }
 
 IntegrationCardPattern webhooksCardPattern(CarrierPageOpener go) {
-  const auto& texts = LocaleSettings::instance().currentTranslations().app().integrations().webhooks();
+  const auto texts = []() -> decltype(auto) {
+    return LocaleSettings::instance().currentTranslations().app().integrations().webhooks();
+  };
   IntegrationCardPattern pattern;
   pattern.objectName = QStringLiteral("webhooksCard");
-  pattern.title = texts.webhooks();
-  pattern.description = texts.connectStoreExternalServices();
+  pattern.title = [texts] { return texts().webhooks(); };
+  pattern.description = [texts] { return texts().connectStoreExternalServices(); };
   pattern.connected = [](const quelva::Store& store) { return store.integrations.webhooks.has_value(); };
   pattern.logo = [](const quelva::Store& store) -> QWidget* {
     const bool on = store.integrations.webhooks && store.integrations.webhooks->active;
@@ -37,12 +39,12 @@ IntegrationCardPattern webhooksCardPattern(CarrierPageOpener go) {
     logo->setProperty("on", on);
     return logo;
   };
-  pattern.connectLabel = texts.connect();
-  pattern.settingsLabel = texts.settings();
-  pattern.disconnectLabel = texts.disconnect();
-  pattern.tileTitle = texts.settings();
-  pattern.tileSubtitle = texts.configureWebhookEndpointsNotifications();
-  pattern.disconnectQuestion = texts.wantDisconnectWebhooksService();
+  pattern.connectLabel = [texts] { return texts().connect(); };
+  pattern.settingsLabel = [texts] { return texts().settings(); };
+  pattern.disconnectLabel = [texts] { return texts().disconnect(); };
+  pattern.tileTitle = [texts] { return texts().settings(); };
+  pattern.tileSubtitle = [texts] { return texts().configureWebhookEndpointsNotifications(); };
+  pattern.disconnectQuestion = [texts] { return texts().wantDisconnectWebhooksService(); };
   pattern.remove = [](quelva::StoreIntegrations& integrations) { integrations.webhooks.reset(); };
   pattern.openSettings = [go](QWidget*, const quelva::Store& store) {
     if (go) go(webhooksSettingsLocation(store.id));

@@ -21,6 +21,8 @@ namespace {
 
 const QColor kAiLogoGrey(0x9E, 0x9E, 0x9E);
 
+const auto& aiCardTexts() { return LocaleSettings::instance().currentTranslations().app().integrations().ai(); }
+
 // The configuration the view tree's provider holds (the program's root
 // has one); none while it loads or outside any provider.
 const quelva::AppConfig* aiCardConfigOf(const QPointer<QWidget>& context) {
@@ -31,11 +33,10 @@ const quelva::AppConfig* aiCardConfigOf(const QPointer<QWidget>& context) {
 }  // namespace
 
 IntegrationCardPattern aiIntegrationCardPattern(ReravuzaStoresBloc& holder) {
-  const auto& texts = LocaleSettings::instance().currentTranslations().app().integrations().ai();
   IntegrationCardPattern pattern;
   pattern.objectName = QStringLiteral("aiIntegrationCard");
-  pattern.title = texts.aiIntegration();
-  pattern.description = texts.integrateGoogleAiStudio();
+  pattern.title = [] { return aiCardTexts().aiIntegration(); };
+  pattern.description = [] { return aiCardTexts().integrateGoogleAiStudio(); };
   pattern.connected = [](const quelva::Store& store) { return store.integrations.ai.has_value(); };
   // The turning colours while the store's own AI is on, grey otherwise.
   pattern.logo = [](const quelva::Store& store) -> QWidget* {
@@ -43,12 +44,12 @@ IntegrationCardPattern aiIntegrationCardPattern(ReravuzaStoresBloc& holder) {
     if (!on) return new LineIconWidget(LineIcon::sparkle, kAiLogoGrey, 32);
     return new NiceMask(new LineIconWidget(LineIcon::sparkle, currentTheme().colorScheme.primary, 32));
   };
-  pattern.connectLabel = texts.setupAiIntegration();
-  pattern.settingsLabel = texts.aiIntegration();
-  pattern.disconnectLabel = texts.disconnect();
-  pattern.tileTitle = texts.aiIntegration();
-  pattern.tileSubtitle = texts.integrateGoogleAiStudio();
-  pattern.disconnectQuestion = texts.sureWantDisconnectAi();
+  pattern.connectLabel = [] { return aiCardTexts().setupAiIntegration(); };
+  pattern.settingsLabel = [] { return aiCardTexts().aiIntegration(); };
+  pattern.disconnectLabel = [] { return aiCardTexts().disconnect(); };
+  pattern.tileTitle = [] { return aiCardTexts().aiIntegration(); };
+  pattern.tileSubtitle = [] { return aiCardTexts().integrateGoogleAiStudio(); };
+  pattern.disconnectQuestion = [] { return aiCardTexts().sureWantDisconnectAi(); };
   pattern.remove = [](quelva::StoreIntegrations& integrations) { integrations.ai.reset(); };
   pattern.openSettings = [holder = &holder](QWidget* context, const quelva::Store& store) {
     showAiSettingsPanel(context, *holder, store);

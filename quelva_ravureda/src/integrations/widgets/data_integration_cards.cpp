@@ -29,6 +29,12 @@ const QColor kImportToolsBlue(0x19, 0x76, 0xD2);
 
 const auto& dataCardTexts() { return LocaleSettings::instance().currentTranslations().app().integrations(); }
 
+// The import tools' description in the language of the moment.
+QString importToolsDescription() {
+  const auto& texts = dataCardTexts().importTools();
+  return texts.descriptionPlatforms() + QLatin1Char('\n') + texts.descriptionSources();
+}
+
 QWidget* dataCardLogo(LineIcon icon, bool on, const QString& name, double size = 36) {
   auto* logo = new LineIconWidget(icon, on ? kDataCardGreen : kDataCardGrey, size);
   logo->setObjectName(name);
@@ -47,25 +53,24 @@ QString importToolsLocation(const QString& storeId) {
 }
 
 IntegrationCardPattern securityCardPattern(CarrierPageOpener go) {
-  const auto& texts = dataCardTexts().security();
   IntegrationCardPattern pattern;
   pattern.objectName = QStringLiteral("securityCard");
-  pattern.title = texts.card().security();
-  pattern.description = texts.card().protectStoreSpamAbuse();
+  pattern.title = [] { return dataCardTexts().security().card().security(); };
+  pattern.description = [] { return dataCardTexts().security().card().protectStoreSpamAbuse(); };
   pattern.connected = [](const quelva::Store& store) { return store.integrations.security.has_value(); };
   pattern.logo = [](const quelva::Store& store) -> QWidget* {
     const auto& security = store.integrations.security;
     return dataCardLogo(LineIcon::shield, security && security->active, QStringLiteral("securityCardLogo"));
   };
-  pattern.connectLabel = texts.card().setupSecurity();
-  pattern.connectedActionLabel = texts.card().setupSecurity();
+  pattern.connectLabel = [] { return dataCardTexts().security().card().setupSecurity(); };
+  pattern.connectedActionLabel = [] { return dataCardTexts().security().card().setupSecurity(); };
   pattern.connectIcon = LineIcon::link;
   pattern.connectedActionIcon = LineIcon::settings;
-  pattern.settingsLabel = texts.card().settings();
-  pattern.disconnectLabel = texts.card().disconnect();
-  pattern.tileTitle = texts.card().settings();
-  pattern.tileSubtitle = texts.card().protectStoreSpamAbuse();
-  pattern.disconnectQuestion = texts.dialog().disconnectConfirmation();
+  pattern.settingsLabel = [] { return dataCardTexts().security().card().settings(); };
+  pattern.disconnectLabel = [] { return dataCardTexts().security().card().disconnect(); };
+  pattern.tileTitle = [] { return dataCardTexts().security().card().settings(); };
+  pattern.tileSubtitle = [] { return dataCardTexts().security().card().protectStoreSpamAbuse(); };
+  pattern.disconnectQuestion = [] { return dataCardTexts().security().dialog().disconnectConfirmation(); };
   pattern.remove = [](quelva::StoreIntegrations& integrations) { integrations.security.reset(); };
   pattern.openSettings = [go](QWidget*, const quelva::Store& store) {
     if (go) go(securitySettingsLocation(store.id));
@@ -76,25 +81,24 @@ IntegrationCardPattern securityCardPattern(CarrierPageOpener go) {
 }
 
 IntegrationCardPattern customFieldsCardPattern(ReravuzaStoresBloc& holder) {
-  const auto& texts = dataCardTexts().customFields();
   IntegrationCardPattern pattern;
   pattern.objectName = QStringLiteral("customFieldsCard");
-  pattern.title = texts.title();
-  pattern.description = texts.description();
+  pattern.title = [] { return dataCardTexts().customFields().title(); };
+  pattern.description = [] { return dataCardTexts().customFields().description(); };
   pattern.connected = [](const quelva::Store& store) { return store.integrations.customFields.has_value(); };
   pattern.logo = [](const quelva::Store& store) -> QWidget* {
     const auto& fields = store.integrations.customFields;
     return dataCardLogo(LineIcon::listBulleted, fields && fields->active, QStringLiteral("customFieldsCardLogo"));
   };
-  pattern.connectLabel = texts.add();
-  pattern.connectedActionLabel = texts.manage();
+  pattern.connectLabel = [] { return dataCardTexts().customFields().add(); };
+  pattern.connectedActionLabel = [] { return dataCardTexts().customFields().manage(); };
   pattern.connectIcon = LineIcon::add;
   pattern.connectedActionIcon = LineIcon::settings;
-  pattern.settingsLabel = texts.manage();
-  pattern.disconnectLabel = texts.deactivate();
-  pattern.tileTitle = texts.title();
-  pattern.tileSubtitle = texts.description();
-  pattern.disconnectQuestion = texts.deactivateQuestion();
+  pattern.settingsLabel = [] { return dataCardTexts().customFields().manage(); };
+  pattern.disconnectLabel = [] { return dataCardTexts().customFields().deactivate(); };
+  pattern.tileTitle = [] { return dataCardTexts().customFields().title(); };
+  pattern.tileSubtitle = [] { return dataCardTexts().customFields().description(); };
+  pattern.disconnectQuestion = [] { return dataCardTexts().customFields().deactivateQuestion(); };
   pattern.remove = [](quelva::StoreIntegrations& integrations) { integrations.customFields.reset(); };
   pattern.openSettings = [holder = &holder](QWidget* context, const quelva::Store& store) {
     showCustomFieldsSettingsPanel(context, *holder, store);
@@ -104,11 +108,10 @@ IntegrationCardPattern customFieldsCardPattern(ReravuzaStoresBloc& holder) {
 }
 
 IntegrationCardPattern orderdzCardPattern(ReravuzaStoresBloc& holder) {
-  const auto& texts = dataCardTexts().orderdz();
   IntegrationCardPattern pattern;
   pattern.objectName = QStringLiteral("orderdzCard");
-  pattern.title = texts.title();
-  pattern.description = texts.description();
+  pattern.title = [] { return dataCardTexts().orderdz().title(); };
+  pattern.description = [] { return dataCardTexts().orderdz().description(); };
   pattern.connected = [](const quelva::Store& store) { return store.integrations.orderdz.has_value(); };
   pattern.logo = [](const quelva::Store& store) -> QWidget* {
     const auto& orderdz = store.integrations.orderdz;
@@ -118,13 +121,13 @@ IntegrationCardPattern orderdzCardPattern(ReravuzaStoresBloc& holder) {
     logo->setProperty("on", on);
     return logo;
   };
-  pattern.connectLabel = texts.connect();
+  pattern.connectLabel = [] { return dataCardTexts().orderdz().connect(); };
   pattern.connectIcon = LineIcon::link;
-  pattern.settingsLabel = texts.title();
-  pattern.disconnectLabel = texts.disconnect();
-  pattern.tileTitle = texts.title();
-  pattern.tileSubtitle = texts.description();
-  pattern.disconnectQuestion = texts.disconnectQuestion();
+  pattern.settingsLabel = [] { return dataCardTexts().orderdz().title(); };
+  pattern.disconnectLabel = [] { return dataCardTexts().orderdz().disconnect(); };
+  pattern.tileTitle = [] { return dataCardTexts().orderdz().title(); };
+  pattern.tileSubtitle = [] { return dataCardTexts().orderdz().description(); };
+  pattern.disconnectQuestion = [] { return dataCardTexts().orderdz().disconnectQuestion(); };
   pattern.remove = [](quelva::StoreIntegrations& integrations) { integrations.orderdz.reset(); };
   pattern.openSettings = [holder = &holder](QWidget* context, const quelva::Store& store) {
     showOrderdzSettingsPanel(context, *holder, store);
@@ -147,7 +150,6 @@ QWidget* orderdzIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store&
 
 QWidget* importToolsCard(const QString& storeId, CarrierPageOpener go) {
   const auto& texts = dataCardTexts().importTools();
-  const QString description = texts.descriptionPlatforms() + QLatin1Char('\n') + texts.descriptionSources();
   const auto open = [go, storeId] {
     if (go) go(importToolsLocation(storeId));
   };
@@ -159,23 +161,23 @@ QWidget* importToolsCard(const QString& storeId, CarrierPageOpener go) {
   IntegrationCard::Options options;
   options.logo = new LineIconWidget(LineIcon::download, kImportToolsBlue, 36);
   options.title = texts.title();
-  options.description = description;
+  options.description = importToolsDescription();
   options.actionLabel = texts.importAction();
   options.onAction = open;
-  options.onTap = [self, open, description] {
+  options.onTap = [self, open] {
     if (!self) return;
-    const auto& t = dataCardTexts().importTools();
     showPanel(self, [&](PanelRoute& route) -> QWidget* {
       // The importers' description and the way to them: nothing to change.
       route.holdsNoDraft();
       PanelAction action;
-      action.label = t.importAction();
+      action.label = [] { return dataCardTexts().importTools().importAction(); };
       action.onPressed = closePanelThen(route, open);
       // Never "Active": the small verified mark stands in the badge's place.
       auto* mark = new LineIconWidget(LineIcon::checkCircleOutline, currentTheme().colorScheme.primary, 20);
       mark->setObjectName(QStringLiteral("importToolsPanelMark"));
-      return new PanelContent(route, new LineIconWidget(LineIcon::download, kImportToolsBlue, 48), t.title(),
-                              description, false, mark, {action});
+      return new PanelContent(route, new LineIconWidget(LineIcon::download, kImportToolsBlue, 48),
+                              [] { return dataCardTexts().importTools().title(); }, importToolsDescription, false, mark,
+                              {action});
     });
   };
   auto* card = new IntegrationCard(std::move(options));

@@ -4,6 +4,7 @@
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
 #include "quelva/stores/store_member.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_dispatcher.h"
@@ -38,6 +39,8 @@ namespace ravureda {
 namespace {
 
 const Translations& dispatcherTexts() { return LocaleSettings::instance().currentTranslations(); }
+const auto& dispatcherPanelTexts() { return dispatcherTexts().dispatcher().panel(); }
+const auto& dispatcherParamsTexts() { return dispatcherTexts().dispatcher().params(); }
 
 // The strategy menu's order.
 enum class DispatcherStrategyKey { firstUpdate, random, weightedRandom, roundRobin, manualOnly, priority };
@@ -65,30 +68,35 @@ class DispatcherPanelBody final : public QWidget {
     key_ = dispatcherKeyOf(strategy_);
     confirmers_ = dispatcherConfirmerIds(store_);
 
-    const auto& t = dispatcherTexts().dispatcher();
     auto* column = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
-    auto* title = carrierTextLine(t.panel().title());
+    auto* title = carrierTextLine([] { return dispatcherPanelTexts().title(); });
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
     titles->addWidget(title);
-    titles->addWidget(carrierTextLine(t.panel().subtitle()));
+    titles->addWidget(carrierTextLine([] { return dispatcherPanelTexts().subtitle(); }));
     header->addLayout(titles, 1);
     save_ = new QPushButton(QStringLiteral("💾"));
     save_->setObjectName(QStringLiteral("dispatcherSave"));
-    save_->setToolTip(dispatcherTexts().app().general().save());
+    bindTexts(save_, [save = save_] { save->setToolTip(dispatcherTexts().app().general().save()); });
     connect(save_, &QPushButton::clicked, this, [this] { save(); });
     header->addWidget(save_, 0, Qt::AlignTop);
     column->addLayout(header);
 
-    column->addWidget(carrierTextLine(t.panel().strategy()));
+    column->addWidget(carrierTextLine([] { return dispatcherPanelTexts().strategy(); }));
     menu_ = new QComboBox;
     menu_->setObjectName(QStringLiteral("dispatcherStrategy"));
-    const auto& names = t.panel().strategies();
-    menu_->addItems({names.firstUpdate(), names.random(), names.weightedRandom(), names.roundRobin(),
-                     names.manualOnly(), names.priority()});
+    // The entries stand in the keys' order: a new language rewords them in
+    // place, and the chosen one stays chosen.
+    for (int key = 0; key <= static_cast<int>(DispatcherStrategyKey::priority); ++key) menu_->addItem(QString(), key);
+    bindTexts(menu_, [menu = menu_] {
+      const auto& names = dispatcherPanelTexts().strategies();
+      const QStringList worded{names.firstUpdate(), names.random(),     names.weightedRandom(),
+                               names.roundRobin(),  names.manualOnly(), names.priority()};
+      for (int i = 0; i < menu->count(); ++i) menu->setItemText(i, worded.value(menu->itemData(i).toInt()));
+    });
     menu_->setCurrentIndex(static_cast<int>(key_));
     connect(menu_, &QComboBox::currentIndexChanged, this, [this](int index) {
       key_ = static_cast<DispatcherStrategyKey>(index);
@@ -101,12 +109,13 @@ class DispatcherPanelBody final : public QWidget {
     new QVBoxLayout(params_);
     params_->layout()->setContentsMargins(0, 0, 0, 0);
     column->addWidget(params_);
-    active_box_ = new QCheckBox(t.panel().enableAutomatic());
+    active_box_ = new QCheckBox;
     active_box_->setObjectName(QStringLiteral("dispatcherActive"));
+    bindTexts(active_box_, [box = active_box_] { box->setText(dispatcherPanelTexts().enableAutomatic()); });
     active_box_->setChecked(active_);
     connect(active_box_, &QCheckBox::toggled, this, [this](bool on) { active_ = on; });
     column->addWidget(active_box_);
-    column->addWidget(carrierTextLine(t.panel().enableAutomaticDescription()));
+    column->addWidget(carrierTextLine([] { return dispatcherPanelTexts().enableAutomaticDescription(); }));
     column->addStretch();
     buildParams();
   }
@@ -168,15 +177,14 @@ class DispatcherPanelBody final : public QWidget {
 
   void buildParams() {
     clearParams();
-    const auto& t = dispatcherTexts().dispatcher().params();
     QVBoxLayout* column = nullptr;
     if (key_ == DispatcherStrategyKey::weightedRandom) {
       paramsCard(column);
       if (confirmers_.isEmpty()) {
-        column->addWidget(carrierTextLine(t.noConfirmers()));
+        column->addWidget(carrierTextLine([] { return dispatcherParamsTexts().noConfirmers(); }));
         return;
       }
-      column->addWidget(carrierTextLine(t.weights()));
+      column->addWidget(carrierTextLine([] { return dispatcherParamsTexts().weights(); }));
       const auto& weights = std::get<quelva::OrdersDispatchStrategyWeightedRandom>(strategy_).weights;
       for (const QString& id : confirmers_) {
         auto* row = new QHBoxLayout;
@@ -198,11 +206,15 @@ class DispatcherPanelBody final : public QWidget {
       }
     } else if (key_ == DispatcherStrategyKey::roundRobin) {
       column = qobject_cast<QVBoxLayout*>(params_->layout());
-      column->addWidget(carrierTextLine(t.confirmerOrder()));
+      column->addWidget(carrierTextLine([] { return dispatcherParamsTexts().confirmerOrder(); }));
       auto* sortBy = new QComboBox;
       sortBy->setObjectName(QStringLiteral("dispatcherSortBy"));
-      sortBy->addItem(t.byName(), QStringLiteral("name"));
-      sortBy->addItem(t.byUserId(), QStringLiteral("userId"));
+      sortBy->addItem(QString(), QStringLiteral("name"));
+      sortBy->addItem(QString(), QStringLiteral("userId"));
+      bindTexts(sortBy, [sortBy] {
+        sortBy->setItemText(0, dispatcherParamsTexts().byName());
+        sortBy->setItemText(1, dispatcherParamsTexts().byUserId());
+      });
       const auto& robin = std::get<quelva::OrdersDispatchStrategyRoundRobin>(strategy_);
       sortBy->setCurrentIndex(robin.sortBy == QLatin1String("userId") ? 1 : 0);
       connect(sortBy, &QComboBox::currentIndexChanged, this, [this, sortBy](int) {
@@ -213,10 +225,10 @@ class DispatcherPanelBody final : public QWidget {
     } else if (key_ == DispatcherStrategyKey::priority) {
       paramsCard(column);
       if (confirmers_.isEmpty()) {
-        column->addWidget(carrierTextLine(t.noConfirmers()));
+        column->addWidget(carrierTextLine([] { return dispatcherParamsTexts().noConfirmers(); }));
         return;
       }
-      column->addWidget(carrierTextLine(t.priorityOrder()));
+      column->addWidget(carrierTextLine([] { return dispatcherParamsTexts().priorityOrder(); }));
       const QStringList ids = priorityIds();
       for (int i = 0; i < ids.size(); ++i) {
         auto* row = new QHBoxLayout;
@@ -337,9 +349,10 @@ QWidget* dispatcherIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Sto
   spec.connectLabel = t.card().enable();
   spec.connect = [holderPtr, opened](QWidget* card) { showDispatcherPanel(card, *holderPtr, opened); };
   spec.onTap = spec.connect;
-  auto disconnect = carrierDisconnectAction(holder, storeId, dispatcherTexts().dispatcher().disableConfirm(),
-                                            [](quelva::StoreIntegrations& all) { all.dispatcher.reset(); },
-                                            QStringLiteral("Dispatcher settings: disconnect failed:"));
+  auto disconnect = carrierDisconnectAction(
+      holder, storeId, [] { return dispatcherTexts().dispatcher().disableConfirm(); },
+      [](quelva::StoreIntegrations& all) { all.dispatcher.reset(); },
+      QStringLiteral("Dispatcher settings: disconnect failed:"));
   spec.actions = {{QStringLiteral("dispatcherSettings"), QStringLiteral("⚙"), t.card().settings(), QString(), spec.connect},
                   {QStringLiteral("dispatcherUninstall"), QStringLiteral("⏻"), t.card().uninstall(), QString(),
                    disconnect, true}};

@@ -132,20 +132,21 @@ QWidget* ecomanagerIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Sto
   const QString storeId = store.id;
   CarrierCardSpec spec;
   spec.objectName = QStringLiteral("ecomanagerIntegrationCard");
-  spec.title = ecomanagerText().ecomanager();
-  spec.description = ecomanagerText().description();
+  spec.title = [] { return ecomanagerText().ecomanager(); };
+  spec.description = [] { return ecomanagerText().description(); };
   spec.connected = entry.has_value();
   spec.active = entry && entry->active;
   spec.tint = spec.active ? kEcomanagerOrange : currentTheme().roles.neutral;
-  spec.connectLabel = ecomanagerText().connect();
+  spec.connectLabel = [] { return ecomanagerText().connect(); };
   spec.connect = [holderPtr, opened](QWidget* card) { showEcomanagerDialog(card, *holderPtr, opened); };
-  auto disconnect = carrierDisconnectAction(holder, storeId, ecomanagerText().disconnectQuestion(),
+  auto disconnect = carrierDisconnectAction(holder, storeId, [] { return ecomanagerText().disconnectQuestion(); },
                                             [](quelva::StoreIntegrations& all) { all.ecomanager.reset(); },
                                             QStringLiteral("Ecomanager settings: disconnect failed:"));
-  const auto& t = ecomanagerText();
-  spec.actions = {{QStringLiteral("ecomanagerSettings"), QStringLiteral("⚙"), t.settings(), t.settings(), spec.connect},
-                  {QStringLiteral("ecomanagerDisconnect"), QStringLiteral("⏻"), t.disconnect(), t.disconnect(), disconnect,
-                   true}};
+  const FormText settingsLabel = [] { return ecomanagerText().settings(); };
+  const FormText disconnectLabel = [] { return ecomanagerText().disconnect(); };
+  spec.actions = {{QStringLiteral("ecomanagerSettings"), QStringLiteral("⚙"), settingsLabel, settingsLabel, spec.connect},
+                  {QStringLiteral("ecomanagerDisconnect"), QStringLiteral("⏻"), disconnectLabel, disconnectLabel,
+                   disconnect, true}};
   return carrierCard(std::move(spec));
 }
 

@@ -145,25 +145,26 @@ void triggerEcotrackSync(QWidget* context, const quelva::Store& store) {
 }
 
 QWidget* ecotrackIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store, CarrierPageOpener go) {
-  const auto& t = ecoCardTexts().app().integrations().ecotrack();
   ReravuzaStoresBloc* holderPtr = &holder;
   IntegrationCardPattern pattern;
   pattern.objectName = QStringLiteral("ecotrackIntegrationCard");
   pattern.partPrefix = QStringLiteral("ecotrack");
-  pattern.title = t.ecotrack();
-  pattern.description = t.connectStoreEcotrackFast();
+  pattern.title = [] { return ecoCardTexts().app().integrations().ecotrack().ecotrack(); };
+  pattern.description = [] { return ecoCardTexts().app().integrations().ecotrack().connectStoreEcotrackFast(); };
   pattern.connected = [](const quelva::Store& shown) { return shown.integrations.ecotrack.has_value(); };
   pattern.logo = [title = pattern.title](const quelva::Store& shown) {
     const auto& entry = shown.integrations.ecotrack;
     return carrierMark(title, entry && entry->active ? kEcotrackBlue : currentTheme().roles.neutral);
   };
-  pattern.connectLabel = t.connectMyStore();
+  pattern.connectLabel = [] { return ecoCardTexts().app().integrations().ecotrack().connectMyStore(); };
   pattern.connectIcon = LineIcon::link;
-  pattern.settingsLabel = t.settings().ecotrackSettings();
-  pattern.disconnectLabel = t.disconnect();
-  pattern.tileSubtitle = t.parameters().baseUrlApiToken();
+  pattern.settingsLabel = [] { return ecoCardTexts().app().integrations().ecotrack().settings().ecotrackSettings(); };
+  pattern.disconnectLabel = [] { return ecoCardTexts().app().integrations().ecotrack().disconnect(); };
+  pattern.tileSubtitle = [] { return ecoCardTexts().app().integrations().ecotrack().parameters().baseUrlApiToken(); };
   pattern.tileTitle = pattern.settingsLabel;
-  pattern.disconnectQuestion = t.wantDisconnectEcotrackService();
+  pattern.disconnectQuestion = [] {
+    return ecoCardTexts().app().integrations().ecotrack().wantDisconnectEcotrackService();
+  };
   pattern.remove = [](quelva::StoreIntegrations& all) { all.ecotrack.reset(); };
   // Connected, the settings open over the overview, which stays beneath
   // them; not connected, the wizard connects the store.
@@ -178,8 +179,8 @@ QWidget* ecotrackIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store
   IntegrationPatternAction copyRates;
   copyRates.part = QStringLiteral("CopyRates");
   copyRates.icon = LineIcon::download;
-  copyRates.title = t.copyRates();
-  copyRates.subtitle = t.ratesCopiedCurrentStore();
+  copyRates.title = [] { return ecoCardTexts().app().integrations().ecotrack().copyRates(); };
+  copyRates.subtitle = [] { return ecoCardTexts().app().integrations().ecotrack().ratesCopiedCurrentStore(); };
   copyRates.warns = true;
   copyRates.beforeSettings = true;
   copyRates.run = [holderPtr, go](QWidget* context, const quelva::Store&) {
@@ -188,13 +189,13 @@ QWidget* ecotrackIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store
   IntegrationPatternAction sync;
   sync.part = QStringLiteral("Sync");
   sync.icon = LineIcon::refresh;
-  sync.title = ecoCardTexts().app().general().syncs();
+  sync.title = [] { return ecoCardTexts().app().general().syncs(); };
   sync.beforeSettings = true;
   sync.run = [](QWidget* context, const quelva::Store& shown) { triggerEcotrackSync(context, shown); };
   IntegrationPatternAction finance;
   finance.part = QStringLiteral("Finance");
   finance.icon = LineIcon::payments;
-  finance.title = t.finance().financialSummary();
+  finance.title = [] { return ecoCardTexts().app().integrations().ecotrack().finance().financialSummary(); };
   finance.beforeSettings = true;
   finance.run = [](QWidget* context, const quelva::Store& shown) { showEcotrackFinanceDialog(context, shown); };
   pattern.actions = {copyRates, sync, finance};

@@ -19,22 +19,24 @@ const QColor kGoogleAnalyticsBlue(0x1A, 0x73, 0xE8);
 }  // namespace
 
 IntegrationCardPattern googleAnalyticsCardPattern(ReravuzaStoresBloc& holder) {
-  const auto& texts = LocaleSettings::instance().currentTranslations().app().integrations().googleAnalytics();
+  const auto texts = []() -> decltype(auto) {
+    return LocaleSettings::instance().currentTranslations().app().integrations().googleAnalytics();
+  };
   IntegrationCardPattern pattern;
   pattern.objectName = QStringLiteral("googleAnalyticsCard");
-  pattern.title = texts.googleAnalytics();
-  pattern.description = texts.connectStoreGoogleAnalytics();
+  pattern.title = [texts] { return texts().googleAnalytics(); };
+  pattern.description = [texts] { return texts().connectStoreGoogleAnalytics(); };
   pattern.connected = [](const quelva::Store& store) { return store.integrations.googleAnalytics.has_value(); };
   // The same blue chart whether or not the store is connected.
   pattern.logo = [](const quelva::Store&) -> QWidget* {
     return new LineIconWidget(LineIcon::barChart, kGoogleAnalyticsBlue, 32);
   };
-  pattern.connectLabel = texts.connectMyStore();
-  pattern.settingsLabel = texts.settingsTitle();
-  pattern.disconnectLabel = texts.disconnect();
-  pattern.tileTitle = texts.settingsTitle();
-  pattern.tileSubtitle = texts.enableGoogleAnalyticsService();
-  pattern.disconnectQuestion = texts.wantDisconnectGoogleAnalytics();
+  pattern.connectLabel = [texts] { return texts().connectMyStore(); };
+  pattern.settingsLabel = [texts] { return texts().settingsTitle(); };
+  pattern.disconnectLabel = [texts] { return texts().disconnect(); };
+  pattern.tileTitle = [texts] { return texts().settingsTitle(); };
+  pattern.tileSubtitle = [texts] { return texts().enableGoogleAnalyticsService(); };
+  pattern.disconnectQuestion = [texts] { return texts().wantDisconnectGoogleAnalytics(); };
   pattern.remove = [](quelva::StoreIntegrations& integrations) { integrations.googleAnalytics.reset(); };
   pattern.openSettings = [holder = &holder](QWidget* context, const quelva::Store& store) {
     showGoogleAnalyticsSettingsPanel(context, *holder, store);

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
@@ -150,8 +151,13 @@ void paintCarrierMarkSquare(QPainter& painter, const QRectF& box, const QString&
 
 class CarrierMark final : public QWidget {
  public:
-  CarrierMark(QString initials, QColor color) : initials_(std::move(initials)), color_(std::move(color)) {
+  CarrierMark(FormText name, QColor color) : color_(std::move(color)) {
     setFixedSize(UiScale::instance().size(40, 40));
+    // A name that words itself draws its initials again in a new language.
+    bindTexts(this, [this, name = std::move(name)] {
+      initials_ = carrierMarkInitials(name.text());
+      update();
+    });
   }
 
  protected:
@@ -257,7 +263,7 @@ void IntegrationCard::mouseReleaseEvent(QMouseEvent* event) {
   QFrame::mouseReleaseEvent(event);
 }
 
-IntegrationHeader::IntegrationHeader(QWidget* logo, const QString& title, const QString& description, bool enabled,
+IntegrationHeader::IntegrationHeader(QWidget* logo, FormText title, FormText description, bool enabled,
                                      QWidget* parent)
     : QWidget(parent) {
   const Theme& theme = currentTheme();
@@ -273,11 +279,14 @@ IntegrationHeader::IntegrationHeader(QWidget* logo, const QString& title, const 
 
   auto* titleRow = new QHBoxLayout;
   titleRow->addStretch();
-  auto* titleLabel = integrationPlainLabel(title, theme.textTheme.titleLarge, onSurfaceColour);
+  auto* titleLabel = integrationPlainLabel(QString(), theme.textTheme.titleLarge, onSurfaceColour);
+  bindTexts(titleLabel, [titleLabel, title = std::move(title)] { titleLabel->setText(title.text()); });
   titleRow->addWidget(titleLabel);
   if (enabled) {
-    auto* badge = integrationPlainLabel(LocaleSettings::instance().currentTranslations().app().general().enabled(),
-                                        theme.textTheme.labelSmall, enabledBadgeColour);
+    auto* badge = integrationPlainLabel(QString(), theme.textTheme.labelSmall, enabledBadgeColour);
+    bindTexts(badge, [badge] {
+      badge->setText(LocaleSettings::instance().currentTranslations().app().general().enabled());
+    });
     badge->setObjectName(QStringLiteral("integrationEnabledBadge"));
     bindTheme(badge, [badge] {
       badge->setStyleSheet(QStringLiteral("background:%1;border-radius:%2px;padding:2px 8px;")
@@ -289,9 +298,10 @@ IntegrationHeader::IntegrationHeader(QWidget* logo, const QString& title, const 
   titleRow->addStretch();
   column->addLayout(titleRow);
   if (!description.isEmpty()) {
-    auto* text = integrationPlainLabel(description, theme.textTheme.bodyMedium, onSurfaceVariantColour);
+    auto* text = integrationPlainLabel(QString(), theme.textTheme.bodyMedium, onSurfaceVariantColour);
     text->setCentred();
     text->setWordWrap(true);
+    bindTexts(text, [text, description = std::move(description)] { text->setText(description.text()); });
     column->addWidget(text);
   }
 }
@@ -349,7 +359,7 @@ QString carrierMarkInitials(const QString& name) {
   return initials;
 }
 
-QWidget* carrierMark(const QString& name, const QColor& color) { return new CarrierMark(carrierMarkInitials(name), color); }
+QWidget* carrierMark(FormText name, const QColor& color) { return new CarrierMark(std::move(name), color); }
 
 QPixmap carrierMarkPixmap(const QString& name, const QColor& color, int side) {
   QPixmap mark(side * 2, side * 2);

@@ -10,6 +10,8 @@
 // without an ellipsis, and what the window shows is what the layout and its
 // audit read. A text that must be read whole (a warning) is not capped.
 
+#include "quelva_ravureda/src/widgets/form_text.h"
+
 #include <QFrame>
 #include <QList>
 #include <QString>
@@ -66,13 +68,14 @@ class IntegrationCard final : public QFrame {
 };
 
 // The head of an integration panel: the logo in a small card, the title with
-// the "Enabled" badge while `enabled`, the description centred under it.
+// the "Enabled" badge while `enabled`, the description centred under it. Its
+// texts are worded when drawn (bindTexts): the badge, and a title or
+// description that words itself, follow a change of language.
 class IntegrationHeader final : public QWidget {
   Q_OBJECT
 
  public:
-  IntegrationHeader(QWidget* logo, const QString& title, const QString& description, bool enabled,
-                    QWidget* parent = nullptr);
+  IntegrationHeader(QWidget* logo, FormText title, FormText description, bool enabled, QWidget* parent = nullptr);
 };
 
 // A row of a panel: icon, title, an optional subtitle of at most
@@ -95,8 +98,10 @@ class IntegrationActionTile final : public QFrame {
 
 // The drawn mark of a carrier or another company, whose own pictures are not
 // ours to ship: the initials of `name` in a rounded square of `color`. Every
-// card that shows a company draws it from here.
-[[nodiscard]] QWidget* carrierMark(const QString& name, const QColor& color);
+// card that shows a company draws it from here; a name that words itself
+// (a company's name written in the interface's script) follows a change of
+// language.
+[[nodiscard]] QWidget* carrierMark(FormText name, const QColor& color);
 // The same mark as a picture `side` pixels square, for a label or an icon.
 [[nodiscard]] QPixmap carrierMarkPixmap(const QString& name, const QColor& color, int side);
 // The one or two letters the mark shows.

@@ -168,29 +168,32 @@ void showMaystroDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelv
 }
 
 QWidget* maystroDeliveryIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store) {
-  const auto& t = maystroTexts().app().integrations().maystro();
+  const auto t = []() -> decltype(auto) { return maystroTexts().app().integrations().maystro(); };
   const std::optional<quelva::MaystroDeliveryIntegration> entry = store.integrations.maystroDelivery;
   ReravuzaStoresBloc* holderPtr = &holder;
   const quelva::Store opened = store;
   const QString storeId = store.id;
   CarrierCardSpec spec;
   spec.objectName = QStringLiteral("maystroIntegrationCard");
-  spec.title = t.maystro();
-  spec.description = t.connectStoreMaystroFast();
+  spec.title = [t] { return t().maystro(); };
+  spec.description = [t] { return t().connectStoreMaystroFast(); };
   spec.connected = entry.has_value();
   spec.active = entry && entry->active;
   spec.tint = spec.active ? kMaystroTint : currentTheme().roles.neutral;
-  spec.connectLabel = t.connectMyStore();
+  spec.connectLabel = [t] { return t().connectMyStore(); };
   spec.connect = [holderPtr, opened](QWidget* card) { showMaystroDialog(card, *holderPtr, opened); };
   auto copyRates = [storeId](QWidget* card) { showMaystroCopyRatesDialog(card, storeId); };
   auto webhook = [storeId](QWidget* card) { showMaystroWebhookDialog(card, storeId); };
-  auto disconnect = carrierDisconnectAction(holder, storeId, t.wantDisconnectMaystroService(),
+  auto disconnect = carrierDisconnectAction(holder, storeId, [t] { return t().wantDisconnectMaystroService(); },
                                             [](quelva::StoreIntegrations& all) { all.maystroDelivery.reset(); },
                                             QStringLiteral("Maystro settings: disconnect failed:"));
-  spec.actions = {{QStringLiteral("maystroCopyRates"), QStringLiteral("⇩"), t.copyRates(), t.copyRates(), copyRates},
-                  {QStringLiteral("maystroWebhook"), QString(), QString(), t.setupWebhook(), webhook},
-                  {QStringLiteral("maystroSettings"), QStringLiteral("⚙"), t.settings(), t.settings(), spec.connect},
-                  {QStringLiteral("maystroDisconnect"), QStringLiteral("⏻"), t.disconnect(), t.disconnect(), disconnect,
+  const FormText copyRatesLabel = [t] { return t().copyRates(); };
+  const FormText settingsLabel = [t] { return t().settings(); };
+  const FormText disconnectLabel = [t] { return t().disconnect(); };
+  spec.actions = {{QStringLiteral("maystroCopyRates"), QStringLiteral("⇩"), copyRatesLabel, copyRatesLabel, copyRates},
+                  {QStringLiteral("maystroWebhook"), QString(), QString(), [t] { return t().setupWebhook(); }, webhook},
+                  {QStringLiteral("maystroSettings"), QStringLiteral("⚙"), settingsLabel, settingsLabel, spec.connect},
+                  {QStringLiteral("maystroDisconnect"), QStringLiteral("⏻"), disconnectLabel, disconnectLabel, disconnect,
                    true}};
   return carrierCard(std::move(spec));
 }

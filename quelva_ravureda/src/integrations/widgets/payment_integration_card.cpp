@@ -16,11 +16,13 @@
 namespace ravureda {
 
 IntegrationCardPattern paymentCardPattern(ReravuzaStoresBloc& holder, PaymentCardServices services) {
-  const auto& texts = LocaleSettings::instance().currentTranslations().app().integrations().payment();
+  const auto texts = []() -> decltype(auto) {
+    return LocaleSettings::instance().currentTranslations().app().integrations().payment();
+  };
   IntegrationCardPattern pattern;
   pattern.objectName = QStringLiteral("paymentIntegrationCard");
-  pattern.title = texts.title();
-  pattern.description = texts.description();
+  pattern.title = [texts] { return texts().title(); };
+  pattern.description = [texts] { return texts().description(); };
   pattern.connected = [](const quelva::Store& store) { return store.integrations.payment.has_value(); };
   // Green while the integration is on, grey otherwise.
   pattern.logo = [](const quelva::Store& store) -> QWidget* {
@@ -28,12 +30,12 @@ IntegrationCardPattern paymentCardPattern(ReravuzaStoresBloc& holder, PaymentCar
     return new LineIconWidget(LineIcon::payments, active ? currentTheme().roles.success : currentTheme().roles.neutral,
                               32);
   };
-  pattern.connectLabel = texts.connect();
-  pattern.settingsLabel = texts.settings();
-  pattern.disconnectLabel = texts.disconnect();
-  pattern.tileTitle = texts.title();
-  pattern.tileSubtitle = texts.description();
-  pattern.disconnectQuestion = texts.disconnectQuestion();
+  pattern.connectLabel = [texts] { return texts().connect(); };
+  pattern.settingsLabel = [texts] { return texts().settings(); };
+  pattern.disconnectLabel = [texts] { return texts().disconnect(); };
+  pattern.tileTitle = [texts] { return texts().title(); };
+  pattern.tileSubtitle = [texts] { return texts().description(); };
+  pattern.disconnectQuestion = [texts] { return texts().disconnectQuestion(); };
   pattern.remove = [](quelva::StoreIntegrations& integrations) { integrations.payment.reset(); };
   pattern.openSettings = [holder = &holder, services = std::move(services)](QWidget* context,
                                                                           const quelva::Store& store) {

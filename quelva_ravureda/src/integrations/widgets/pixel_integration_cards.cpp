@@ -136,22 +136,21 @@ FormDialog* showSendTiktokPixelTestEventDialog(QWidget* context, const quelva::T
 }
 
 IntegrationCardPattern metaPixelCardPattern(ReravuzaStoresBloc& holder, PixelCardServices services) {
-  const auto& texts = pixelCardTexts().metaPixel();
   IntegrationCardPattern pattern;
   pattern.objectName = QStringLiteral("metaPixelCard");
-  pattern.title = texts.metaPixel();
-  pattern.description = texts.connectStoreMetaPixel();
+  pattern.title = [] { return pixelCardTexts().metaPixel().metaPixel(); };
+  pattern.description = [] { return pixelCardTexts().metaPixel().connectStoreMetaPixel(); };
   pattern.connected = [](const quelva::Store& store) { return store.integrations.metaPixel.has_value(); };
   pattern.logo = [](const quelva::Store& store) -> QWidget* {
     const auto& meta = store.integrations.metaPixel;
     return pixelLogo(QStringLiteral("∞"), kMetaPixelBlue, meta && meta->active);
   };
-  pattern.connectLabel = texts.connectMyStore();
-  pattern.settingsLabel = texts.settings().metaPixelSettings();
-  pattern.disconnectLabel = texts.disconnect();
-  pattern.tileTitle = texts.settings().metaPixelSettings();
-  pattern.tileSubtitle = texts.settings().enableDisableIntegrationAcross();
-  pattern.disconnectQuestion = texts.wantDisconnectMetaPixel();
+  pattern.connectLabel = [] { return pixelCardTexts().metaPixel().connectMyStore(); };
+  pattern.settingsLabel = [] { return pixelCardTexts().metaPixel().settings().metaPixelSettings(); };
+  pattern.disconnectLabel = [] { return pixelCardTexts().metaPixel().disconnect(); };
+  pattern.tileTitle = [] { return pixelCardTexts().metaPixel().settings().metaPixelSettings(); };
+  pattern.tileSubtitle = [] { return pixelCardTexts().metaPixel().settings().enableDisableIntegrationAcross(); };
+  pattern.disconnectQuestion = [] { return pixelCardTexts().metaPixel().wantDisconnectMetaPixel(); };
   pattern.remove = [](quelva::StoreIntegrations& integrations) { integrations.metaPixel.reset(); };
   pattern.openSettings = [holder = &holder](QWidget* context, const quelva::Store& store) {
     showMetaPixelSettingsPanel(context, *holder, store);
@@ -161,8 +160,8 @@ IntegrationCardPattern metaPixelCardPattern(ReravuzaStoresBloc& holder, PixelCar
   test.part = QStringLiteral("Test");
   test.glyph = QStringLiteral("➤");
   test.icon = LineIcon::send;
-  test.title = texts.sendTestEvent();
-  test.subtitle = texts.sendTestEventPixel();
+  test.title = [] { return pixelCardTexts().metaPixel().sendTestEvent(); };
+  test.subtitle = [] { return pixelCardTexts().metaPixel().sendTestEventPixel(); };
   test.beforeSettings = true;
   const auto sendMeta = services.sendMetaTestEvent;
   test.shown = [sendMeta](const quelva::Store& store) {
@@ -175,7 +174,7 @@ IntegrationCardPattern metaPixelCardPattern(ReravuzaStoresBloc& holder, PixelCar
   IntegrationPatternAction catalog;
   catalog.part = QStringLiteral("Catalog");
   catalog.icon = LineIcon::table;
-  catalog.title = texts.productCatalog();
+  catalog.title = [] { return pixelCardTexts().metaPixel().productCatalog(); };
   catalog.run = [catalogServices = services.catalog](QWidget* context, const quelva::Store& store) {
     showCatalogCsvDialog(context, store, QStringLiteral("facebook"), catalogServices);
   };
@@ -184,22 +183,21 @@ IntegrationCardPattern metaPixelCardPattern(ReravuzaStoresBloc& holder, PixelCar
 }
 
 IntegrationCardPattern tiktokPixelCardPattern(ReravuzaStoresBloc& holder, PixelCardServices services) {
-  const auto& texts = pixelCardTexts().tiktokPixel();
   IntegrationCardPattern pattern;
   pattern.objectName = QStringLiteral("tiktokPixelCard");
-  pattern.title = texts.tiktokPixel();
-  pattern.description = texts.connectStoreTiktokPixel();
+  pattern.title = [] { return pixelCardTexts().tiktokPixel().tiktokPixel(); };
+  pattern.description = [] { return pixelCardTexts().tiktokPixel().connectStoreTiktokPixel(); };
   pattern.connected = [](const quelva::Store& store) { return store.integrations.tiktokPixel.has_value(); };
   pattern.logo = [](const quelva::Store& store) -> QWidget* {
     const auto& tiktok = store.integrations.tiktokPixel;
     return pixelLogo(QStringLiteral("♪"), kTiktokPixelInk, tiktok && tiktok->active);
   };
-  pattern.connectLabel = texts.connectMyStore();
-  pattern.settingsLabel = texts.settings().tiktokPixelSettings();
-  pattern.disconnectLabel = texts.disconnect();
-  pattern.tileTitle = texts.settings().tiktokPixelSettings();
-  pattern.tileSubtitle = texts.settings().enableDisableIntegrationAcross();
-  pattern.disconnectQuestion = texts.wantDisconnectTiktokPixel();
+  pattern.connectLabel = [] { return pixelCardTexts().tiktokPixel().connectMyStore(); };
+  pattern.settingsLabel = [] { return pixelCardTexts().tiktokPixel().settings().tiktokPixelSettings(); };
+  pattern.disconnectLabel = [] { return pixelCardTexts().tiktokPixel().disconnect(); };
+  pattern.tileTitle = [] { return pixelCardTexts().tiktokPixel().settings().tiktokPixelSettings(); };
+  pattern.tileSubtitle = [] { return pixelCardTexts().tiktokPixel().settings().enableDisableIntegrationAcross(); };
+  pattern.disconnectQuestion = [] { return pixelCardTexts().tiktokPixel().wantDisconnectTiktokPixel(); };
   pattern.remove = [](quelva::StoreIntegrations& integrations) { integrations.tiktokPixel.reset(); };
   pattern.openSettings = [holder = &holder](QWidget* context, const quelva::Store& store) {
     showTiktokPixelSettingsPanel(context, *holder, store);
@@ -209,8 +207,8 @@ IntegrationCardPattern tiktokPixelCardPattern(ReravuzaStoresBloc& holder, PixelC
   test.part = QStringLiteral("Test");
   test.glyph = QStringLiteral("➤");
   test.icon = LineIcon::send;
-  test.title = texts.sendTestEvent();
-  test.subtitle = texts.sendTestEventTiktok();
+  test.title = [] { return pixelCardTexts().tiktokPixel().sendTestEvent(); };
+  test.subtitle = [] { return pixelCardTexts().tiktokPixel().sendTestEventTiktok(); };
   test.beforeSettings = true;
   const auto sendTiktok = services.sendTiktokTestEvent;
   test.shown = [sendTiktok](const quelva::Store& store) {
@@ -223,7 +221,7 @@ IntegrationCardPattern tiktokPixelCardPattern(ReravuzaStoresBloc& holder, PixelC
   IntegrationPatternAction catalog;
   catalog.part = QStringLiteral("Catalog");
   catalog.icon = LineIcon::table;
-  catalog.title = texts.productCatalog();
+  catalog.title = [] { return pixelCardTexts().tiktokPixel().productCatalog(); };
   catalog.run = [catalogServices = services.catalog](QWidget* context, const quelva::Store& store) {
     showCatalogCsvDialog(context, store, QStringLiteral("tiktok"), catalogServices);
   };

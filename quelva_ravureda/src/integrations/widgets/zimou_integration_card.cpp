@@ -215,21 +215,24 @@ QWidget* zimouIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& s
   const QString storeId = store.id;
   CarrierCardSpec spec;
   spec.objectName = QStringLiteral("zimouIntegrationCard");
-  spec.title = zimouText().zimouExpress();
-  spec.description = zimouText().description();
+  spec.title = [] { return zimouText().zimouExpress(); };
+  spec.description = [] { return zimouText().description(); };
   spec.connected = entry.has_value();
   spec.active = entry && entry->active;
   spec.tint = spec.active ? currentTheme().colorScheme.primary : currentTheme().roles.neutral;
-  spec.connectLabel = zimouText().connect();
+  spec.connectLabel = [] { return zimouText().connect(); };
   spec.connect = [holderPtr, opened](QWidget* card) { showZimouDialog(card, *holderPtr, opened); };
   auto copyRates = [holderPtr, go](QWidget* card) { showCopyRatesDialog(card, *holderPtr, RateCarrier::zimou, go); };
-  auto disconnect = carrierDisconnectAction(holder, storeId, zimouText().disconnectQuestion(),
+  auto disconnect = carrierDisconnectAction(holder, storeId, [] { return zimouText().disconnectQuestion(); },
                                             [](quelva::StoreIntegrations& all) { all.zimou.reset(); },
                                             QStringLiteral("Zimou settings: disconnect failed:"));
-  const auto& t = zimouText();
-  spec.actions = {{QStringLiteral("zimouCopyRates"), QStringLiteral("⇩"), t.copyRates(), t.copyRates(), copyRates},
-                  {QStringLiteral("zimouSettings"), QStringLiteral("⚙"), t.settings(), t.settings(), spec.connect},
-                  {QStringLiteral("zimouDisconnect"), QStringLiteral("⏻"), t.disconnect(), t.disconnect(), disconnect, true}};
+  const FormText copyRatesLabel = [] { return zimouText().copyRates(); };
+  const FormText settingsLabel = [] { return zimouText().settings(); };
+  const FormText disconnectLabel = [] { return zimouText().disconnect(); };
+  spec.actions = {{QStringLiteral("zimouCopyRates"), QStringLiteral("⇩"), copyRatesLabel, copyRatesLabel, copyRates},
+                  {QStringLiteral("zimouSettings"), QStringLiteral("⚙"), settingsLabel, settingsLabel, spec.connect},
+                  {QStringLiteral("zimouDisconnect"), QStringLiteral("⏻"), disconnectLabel, disconnectLabel, disconnect,
+                   true}};
   return carrierCard(std::move(spec));
 }
 

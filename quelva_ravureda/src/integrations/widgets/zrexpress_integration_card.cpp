@@ -50,25 +50,24 @@ void showZrexpressWebhookDialog(QWidget* context, const QString& storeId) {
 }
 
 QWidget* zrexpressIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store, CarrierPageOpener go) {
-  const auto& t = zrCardTexts().zrexpress().integration();
   ReravuzaStoresBloc* holderPtr = &holder;
   IntegrationCardPattern pattern;
   pattern.objectName = QStringLiteral("zrexpressIntegrationCard");
   pattern.partPrefix = QStringLiteral("zrexpress");
-  pattern.title = t.zrExpress();
-  pattern.description = t.description();
+  pattern.title = [] { return zrCardTexts().zrexpress().integration().zrExpress(); };
+  pattern.description = [] { return zrCardTexts().zrexpress().integration().description(); };
   // An entry connects the store; its own switch plays no part here.
   pattern.connected = [](const quelva::Store& shown) { return shown.integrations.zrexpress.has_value(); };
   pattern.logo = [title = pattern.title](const quelva::Store& shown) {
     return carrierMark(title, shown.integrations.zrexpress ? kZrexpressTint : currentTheme().roles.neutral);
   };
-  pattern.connectLabel = t.connect();
+  pattern.connectLabel = [] { return zrCardTexts().zrexpress().integration().connect(); };
   pattern.connectIcon = LineIcon::link;
-  pattern.settingsLabel = t.settings();
-  pattern.disconnectLabel = t.disconnect();
-  pattern.tileTitle = t.settings();
-  pattern.tileSubtitle = zrCardTexts().zrexpress().settings().description();
-  pattern.disconnectQuestion = t.disconnectConfirm();
+  pattern.settingsLabel = [] { return zrCardTexts().zrexpress().integration().settings(); };
+  pattern.disconnectLabel = [] { return zrCardTexts().zrexpress().integration().disconnect(); };
+  pattern.tileTitle = [] { return zrCardTexts().zrexpress().integration().settings(); };
+  pattern.tileSubtitle = [] { return zrCardTexts().zrexpress().settings().description(); };
+  pattern.disconnectQuestion = [] { return zrCardTexts().zrexpress().integration().disconnectConfirm(); };
   pattern.remove = [](quelva::StoreIntegrations& all) { all.zrexpress.reset(); };
   // Connected, the settings open over the panel, which stays beneath them;
   // not connected, the wizard connects the store.
@@ -84,8 +83,8 @@ QWidget* zrexpressIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Stor
   copyRates.part = QStringLiteral("CopyRates");
   copyRates.glyph = QStringLiteral("⇩");
   copyRates.icon = LineIcon::download;
-  copyRates.title = t.copyRates();
-  copyRates.subtitle = t.copyRatesDescription();
+  copyRates.title = [] { return zrCardTexts().zrexpress().integration().copyRates(); };
+  copyRates.subtitle = [] { return zrCardTexts().zrexpress().integration().copyRatesDescription(); };
   copyRates.beforeSettings = true;
   copyRates.run = [holderPtr, go](QWidget* context, const quelva::Store&) {
     showCopyRatesDialog(context, *holderPtr, RateCarrier::zrexpress, go);
@@ -93,8 +92,8 @@ QWidget* zrexpressIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Stor
   IntegrationPatternAction webhook;
   webhook.part = QStringLiteral("Webhook");
   webhook.icon = LineIcon::link;
-  webhook.title = t.setupWebhook();
-  webhook.subtitle = t.setupWebhookDescription();
+  webhook.title = [] { return zrCardTexts().zrexpress().integration().setupWebhook(); };
+  webhook.subtitle = [] { return zrCardTexts().zrexpress().integration().setupWebhookDescription(); };
   webhook.beforeSettings = true;
   webhook.run = [](QWidget* context, const quelva::Store& shown) { showZrexpressWebhookDialog(context, shown.id); };
   pattern.actions = {copyRates, webhook};
