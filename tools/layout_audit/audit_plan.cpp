@@ -55,7 +55,8 @@ std::vector<AuditDialog> auditDialogs() {
   for (const char* name : {"meta-settings", "tiktok-settings", "ai-settings", "meta-panel", "tiktok-panel", "ai-panel",
                            "meta-test-event", "tiktok-test-event", "meta-picker", "catalog-result", "pixels-inactive",
                            "ai-settings-on", "ai-settings-bare", "security-panel", "custom-fields-settings",
-                           "orderdz-settings", "import-tools-panel"})
+                           "orderdz-settings", "import-tools-panel", "google-analytics-settings",
+                           "payment-settings", "payment-method-add", "payment-method-edit", "dispatcher-panel"})
     dialogs.push_back({name, "/stores/sto_sahel02/integrations", {}});
   for (const QString& name : capture_dialogs::carrierDialogNames())
     dialogs.push_back({name, "/stores/sto_sahel02/integrations", {}});

@@ -12,7 +12,10 @@
 #include "quelva_ravureda/src/integrations/widgets/ai_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/catalog_csv_dialog.h"
 #include "quelva_ravureda/src/integrations/widgets/data_integration_cards.h"
+#include "quelva_ravureda/src/integrations/widgets/dispatcher_integration_card.h"
+#include "quelva_ravureda/src/integrations/widgets/google_analytics_card.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
+#include "quelva_ravureda/src/integrations/widgets/payment_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/pixel_integration_cards.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
@@ -35,7 +38,9 @@ QStringList integrationDialogNames() {
           QStringLiteral("catalog-result"),  QStringLiteral("pixels-inactive"),   QStringLiteral("ai-settings-on"),
           QStringLiteral("ai-settings-bare"), QStringLiteral("security-panel"),
           QStringLiteral("custom-fields-settings"), QStringLiteral("orderdz-settings"),
-          QStringLiteral("import-tools-panel")} +
+          QStringLiteral("import-tools-panel"), QStringLiteral("google-analytics-settings"),
+          QStringLiteral("payment-settings"), QStringLiteral("payment-method-add"),
+          QStringLiteral("payment-method-edit"), QStringLiteral("dispatcher-panel")} +
          carrierDialogNames();
 }
 
@@ -182,6 +187,23 @@ void openIntegrationDialog(QWidget* context, ravureda::ReravuzaStoresBloc& holde
     QMouseEvent release(QEvent::MouseButtonRelease, at, card->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(card, &release);
+  } else if (name == u"google-analytics-settings") {
+    showGoogleAnalyticsSettingsPanel(captureCard(context, "googleAnalyticsCard"), holder, store);
+  } else if (name == u"dispatcher-panel") {
+    showDispatcherPanel(captureCard(context, "dispatcherIntegrationCard"), holder, store);
+  } else if (name == u"payment-settings" || name == u"payment-method-add" || name == u"payment-method-edit") {
+    showPaymentSettingsPanel(captureCard(context, "paymentIntegrationCard"), holder, store,
+                             platformPaymentCardServices(quelva::qv()));
+    if (name == u"payment-settings") return;
+    // The method dialog over the form, as its add button or the first
+    // method's edit button opens it.
+    auto* form = context->window()->findChild<QWidget*>(QStringLiteral("paymentMethodsDialogContent"));
+    auto* button = form ? form->findChild<QPushButton*>(
+                              name == u"payment-method-add" ? QStringLiteral("paymentAddMethod")
+                                                            : QStringLiteral("paymentMethodEdit"))
+                        : nullptr;
+    if (!button) throw std::runtime_error("the payment form did not open with its method buttons");
+    button->click();
   } else if (name == u"catalog-result") {
     CatalogCsvServices services;
     services.generate = [](QString platform, QString) -> QCoro::Task<quelva::JsonObject> {

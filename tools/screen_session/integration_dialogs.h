@@ -13,7 +13,10 @@
 // settings panels of those cards. <carrier>-panel opens a carrier card's
 // overview panel (yalidine, ecotrack, zrexpress, maystro, zimou, procolis,
 // noest, ecomanager), <carrier>-settings the settings dialog of a card that
-// has its own settings button.
+// has its own settings button. google-analytics-settings and
+// payment-settings open those cards' settings panels, payment-method-add and
+// payment-method-edit the payment form's method dialog over it (new, or the
+// first method's), dispatcher-panel the orders dispatcher's panel.
 
 #include <QString>
 #include <QStringList>
