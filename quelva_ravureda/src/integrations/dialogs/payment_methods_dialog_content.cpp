@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/integrations/dialogs/integration_form_rows.h"
 #include "quelva_ravureda/src/widgets/copy_action.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
@@ -287,10 +288,15 @@ QWidget* PaymentMethodsDialogContent::methodCard(int index) {
                                         method.active ? theme.roles.success : theme.roles.neutral, 22));
   auto* names = new QVBoxLayout;
   names->setSpacing(0);
-  names->addWidget(paymentHeading(method.name));
+  // The method's name is data: it starts where the captions around it do,
+  // whatever its first letter.
+  QLabel* name = paymentHeading(method.name);
+  placeDataTextAtStart(*name);
+  names->addWidget(name);
   QLabel* state = paymentPlainLabel(method.active ? t.methodEnabled() : t.methodDisabled());
   QPalette tint = state->palette();
-  tint.setColor(QPalette::WindowText, method.active ? theme.roles.success : theme.roles.neutral);
+  // The state keeps its icon's hue, taken far enough to read on the card.
+  tint.setColor(QPalette::WindowText, theme.readable(method.active ? theme.roles.success : theme.roles.neutral));
   state->setPalette(tint);
   names->addWidget(state);
   headRow->addLayout(names, 1);
