@@ -56,7 +56,8 @@ std::vector<AuditDialog> auditDialogs() {
                            "meta-test-event", "tiktok-test-event", "meta-picker", "catalog-result", "pixels-inactive",
                            "ai-settings-on", "ai-settings-bare", "security-panel", "custom-fields-settings",
                            "orderdz-settings", "import-tools-panel", "google-analytics-settings",
-                           "payment-settings", "payment-method-add", "payment-method-edit", "dispatcher-panel"})
+                           "payment-settings", "payment-method-add", "payment-method-edit", "dispatcher-panel",
+                           "meta-pixel-form", "custom-field-form"})
     dialogs.push_back({name, "/stores/sto_sahel02/integrations", {}});
   for (const QString& name : capture_dialogs::carrierDialogNames())
     dialogs.push_back({name, "/stores/sto_sahel02/integrations", {}});

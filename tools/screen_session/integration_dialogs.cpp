@@ -5,6 +5,7 @@
 #include "quelva/integrations/pixel_integrations.h"
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/src/integrations/dialogs/custom_fields_dialog_content.h"
 #include "quelva_ravureda/src/integrations/dialogs/facebook_connection_card.h"
 #include "quelva_ravureda/src/integrations/dialogs/pixel_dialog_content.h"
 #include "quelva_ravureda/src/integrations/integration_card_pattern.h"
@@ -40,7 +41,8 @@ QStringList integrationDialogNames() {
           QStringLiteral("custom-fields-settings"), QStringLiteral("orderdz-settings"),
           QStringLiteral("import-tools-panel"), QStringLiteral("google-analytics-settings"),
           QStringLiteral("payment-settings"), QStringLiteral("payment-method-add"),
-          QStringLiteral("payment-method-edit"), QStringLiteral("dispatcher-panel")} +
+          QStringLiteral("payment-method-edit"), QStringLiteral("dispatcher-panel"),
+          QStringLiteral("meta-pixel-form"), QStringLiteral("custom-field-form")} +
          carrierDialogNames();
 }
 
@@ -119,8 +121,15 @@ void openIntegrationDialog(QWidget* context, ravureda::ReravuzaStoresBloc& holde
     holder.add(stores_event::Set{store});
     return;
   }
-  if (name == u"meta-settings" || name == u"meta-picker") {
+  if (name == u"meta-settings" || name == u"meta-picker" || name == u"meta-pixel-form") {
     showMetaPixelSettingsPanel(captureCard(context, "metaPixelCard"), holder, store);
+    if (name == u"meta-pixel-form") {
+      // The form's pixel dialog, as its add button opens it.
+      auto* form = context->window()->findChild<PixelDialogContent*>(QStringLiteral("metaPixelDialogContent"));
+      if (!form) throw std::runtime_error("the Meta form did not open");
+      form->showPixelDialog();
+      return;
+    }
     if (name == u"meta-picker") {
       // The sample account's pixels, as a connection gives them.
       auto* form = context->window()->findChild<PixelDialogContent*>(QStringLiteral("metaPixelDialogContent"));
@@ -175,8 +184,15 @@ void openIntegrationDialog(QWidget* context, ravureda::ReravuzaStoresBloc& holde
     }
   } else if (name == u"security-panel") {
     showIntegrationPatternPanel(captureCard(context, "securityCard"), holder, store, securityCardPattern({}));
-  } else if (name == u"custom-fields-settings") {
+  } else if (name == u"custom-fields-settings" || name == u"custom-field-form") {
     showCustomFieldsSettingsPanel(captureCard(context, "customFieldsCard"), holder, store);
+    if (name == u"custom-field-form") {
+      // The form's field dialog, as its add button opens it.
+      auto* form =
+          context->window()->findChild<CustomFieldsDialogContent*>(QStringLiteral("customFieldsDialogContent"));
+      if (!form) throw std::runtime_error("the custom fields form did not open");
+      form->showFieldDialog();
+    }
   } else if (name == u"orderdz-settings") {
     showOrderdzSettingsPanel(captureCard(context, "orderdzCard"), holder, store);
   } else if (name == u"import-tools-panel") {

@@ -16,7 +16,9 @@
 // has its own settings button. google-analytics-settings and
 // payment-settings open those cards' settings panels, payment-method-add and
 // payment-method-edit the payment form's method dialog over it (new, or the
-// first method's), dispatcher-panel the orders dispatcher's panel.
+// first method's), dispatcher-panel the orders dispatcher's panel;
+// meta-pixel-form and custom-field-form the add dialogs of the Meta form's
+// pixels and of the custom fields form.
 
 #include <QString>
 #include <QStringList>

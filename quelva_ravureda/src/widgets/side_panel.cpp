@@ -37,6 +37,29 @@ constexpr std::chrono::milliseconds kPanelEntry{300};
 // that beside the margins and the close button, as wide as the window
 // leaves: decided again on every resize of the window, so that a panel
 // opened wide never reaches past a window made narrow.
+// A sheet never grows shorter while it is open: when a part of its content
+// hides (a switch turned off hides what it governs), its room stays blank
+// rather than the sheet's top, and all it holds, moving down under the
+// pointer that pressed.
+class SheetHeightKeeper final : public QObject {
+ public:
+  explicit SheetHeightKeeper(QWidget* card) : QObject(card), card_(card) { card->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // A hidden card's resizes come before its first layout; from its show on
+    // they are the sheet's.
+    if (watched == card_ && (event->type() == QEvent::Show || (event->type() == QEvent::Resize && card_->isVisible()))) {
+      const int height = card_->height();
+      if (height > card_->minimumHeight()) card_->setMinimumHeight(std::min(height, card_->maximumHeight()));
+    }
+    return false;
+  }
+
+ private:
+  QWidget* card_;
+};
+
 class PanelWidthKeeper final : public QObject {
  public:
   PanelWidthKeeper(QWidget* frame, QWidget* card, double width, QWidget* besides)
@@ -298,6 +321,7 @@ QWidget* framePanelCard(QuelvaCard* card, bool sidePanel, double width, double w
   column->setSpacing(0);
   column->addWidget(new ButtomSheetHandler);
   card->setMaximumHeight(scale.px(windowHeight * 0.8));
+  new SheetHeightKeeper(card);
   column->addWidget(card);
   return frame;
 }

@@ -83,7 +83,9 @@ PanelRoute* showPanel(QWidget* context, const std::function<QWidget*(PanelRoute&
 // The frame around a panel's card: as a side panel, full height and `width`
 // wide with the floating close button (when `closeButton`) on the side
 // towards the window's centre; as a sheet, the drag handle above the card at
-// full width, at most 80 % of `windowHeight` high, and never a close button.
+// full width, at most 80 % of `windowHeight` high, and never a close button;
+// a sheet never grows shorter while open (a part of it that hides leaves its
+// room), so that what lies above that part stays under the pointer.
 // `onClose` runs on the close button. Takes `card`.
 [[nodiscard]] QWidget* framePanelCard(QuelvaCard* card, bool sidePanel, double width, double windowHeight,
                                       bool closeButton, std::function<void()> onClose);
