@@ -289,3 +289,46 @@ TEST_F(FormDialogTest, PanelClearsOldMessagesWhenTheNextAttemptStarts) {
 
 }  // namespace
 }  // namespace ravureda
+
+namespace ravureda {
+namespace {
+
+// A switch that hides the part below it, in a form whose sheet the part
+// makes tall: turned off, the part goes and the switch stays under the
+// pointer that pressed it (the sheet keeps its height while open), and
+// turned on again the part comes back in the same room.
+TEST_F(FormDialogTest, ASheetKeepsItsHeightWhenAPartOfItHides) {
+  screen.window.resize(420, 860);
+  QCheckBox* toggle = nullptr;
+  QWidget* part = nullptr;
+  showPanel(&screen.window, [&](PanelRoute& r) {
+    return new FormPanel(r, QStringLiteral("Payments"), [&](FormKey&) -> QWidget* {
+      auto* body = new QWidget;
+      auto* column = new QVBoxLayout(body);
+      toggle = new QCheckBox(QStringLiteral("Enabled"));
+      toggle->setChecked(true);
+      part = new QLabel(QStringLiteral("Methods"));
+      part->setMinimumHeight(300);
+      QObject::connect(toggle, &QCheckBox::toggled, part, &QWidget::setVisible);
+      column->addWidget(toggle);
+      column->addWidget(part);
+      return body;
+    }, slowSubmit(1));
+  });
+  // The sheet's entry played out.
+  finish();
+  ASSERT_TRUE(toggle && toggle->isVisible());
+  ASSERT_TRUE(screen.window.findChild<QWidget*>(QStringLiteral("sheetFrame")));
+  const QPoint before = toggle->mapTo(&screen.window, QPoint(0, 0));
+  for (const bool shown : {false, true}) {
+    ASSERT_TRUE(test_support::clickReaches(toggle));
+    // The layouts the change asks for, the overlay's placement among them.
+    finish();
+    finish();
+    EXPECT_EQ(part->isVisible(), shown);
+    EXPECT_EQ(toggle->mapTo(&screen.window, QPoint(0, 0)), before) << (shown ? "turned on again" : "turned off");
+  }
+}
+
+}  // namespace
+}  // namespace ravureda
