@@ -158,6 +158,7 @@ const NotOpened kNotOpenedByTheAudit[] = {
     {"showWalletSheet", kNoOpenerYet},
     {"showWebhookDialog", kNoOpenerYet},
     {"dateTimePickerDialog", kNoOpenerYet},
+    {"openDialog", "an attachment kind's form and the AI tools' consent question: no opener in tools/screen_session yet"},
     {"resourceFilterDialog", kNoOpenerYet},
     {"showDynamicValueSelector", kNoOpenerYet},
     {"openCustomFieldPicker", kNoOpenerYet},
@@ -373,16 +374,31 @@ QSet<QString> programOpeners() {
 }
 
 // The openers the tools call by name (a member: its name and its class's).
+// A name the tools give a function of their own (ScreenSession::openDialog)
+// says nothing of the program's function of that name.
 QSet<QString> calledByTheTools(const QSet<QString>& openers) {
+  static const QRegularExpression definition(
+      QStringLiteral("^[A-Za-z~][^;]*?\\b[A-Za-z_]\\w*(?:::([~A-Za-z_]\\w*))?\\s*\\("));
   QString tools;
-  for (const char* folder : {"tools/screen_session", "tools/layout_audit"})
-    tools += sourcesUnder(folder, {QStringLiteral(".cpp")}).join(u'\n');
+  QSet<QString> theirOwn;
+  for (const char* folder : {"tools/screen_session", "tools/layout_audit"}) {
+    for (const QString& source : sourcesUnder(folder, {QStringLiteral(".cpp"), QStringLiteral(".h")})) {
+      tools += source + u'\n';
+      for (const QString& line : source.split(u'\n')) {
+        const QRegularExpressionMatch match = definition.match(line);
+        if (!match.hasMatch()) continue;
+        const QString head = line.left(line.indexOf(u'('));
+        theirOwn.insert(head.section(QRegularExpression(QStringLiteral("[^\\w~]")), -1));
+      }
+    }
+  }
   const auto names = [&tools](const QString& word) {
     return tools.contains(QRegularExpression(QStringLiteral("\\b") + word + QStringLiteral("\\b")));
   };
   QSet<QString> called;
   for (const QString& opener : openers) {
     const QStringList parts = opener.split(QStringLiteral("::"));
+    if (theirOwn.contains(parts.last())) continue;
     if (std::all_of(parts.begin(), parts.end(), names)) called.insert(opener);
   }
   return called;
