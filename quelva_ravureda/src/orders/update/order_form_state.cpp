@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/orders/update/order_form_state.h"
 
 #include "quelva_ravureda/i18n/locale_format.h"
+#include "quelva_ravureda/i18n/strings.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -264,10 +265,12 @@ void OrderFormState::setCustomField(const QString& id, const Json& value) {
     saveError = QuelvaValidationException(remaining);
 }
 
-QString OrderFormState::saveErrorText() const {
-  if (!saveError) return {};
-  if (const auto* error = std::get_if<QuelvaValidationException>(&*saveError)) return error->toString();
-  return std::get<OrderFormSaveFailure>(*saveError).message;
+QString orderFormSaveErrorText(const OrderFormSaveError& error) {
+  if (const auto* refused = std::get_if<QuelvaValidationException>(&error)) return refused->toString();
+  return failureText(std::get<OrderFormSaveFailure>(error).reason,
+                     LocaleSettings::instance().currentTranslations());
 }
+
+QString OrderFormState::saveErrorText() const { return saveError ? orderFormSaveErrorText(*saveError) : QString(); }
 
 }  // namespace ravureda

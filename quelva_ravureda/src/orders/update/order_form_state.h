@@ -11,6 +11,7 @@
 #include "quelva/places/country.h"
 #include "quelva/places/state.h"
 #include "quelva/shipping/shipping_price.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/helpers/fetch_status.h"
 
 #include <QList>
@@ -21,13 +22,18 @@
 
 namespace ravureda {
 
-// A save failure that is not a validation: shown as "Exception: " + message.
+// A save failure that is not a validation: kept as what failed, worded when
+// the form shows it (orderFormSaveErrorText), in the language of that moment.
 struct OrderFormSaveFailure {
-  QString message;
+  FailureReason reason;
   bool operator==(const OrderFormSaveFailure&) const = default;
 };
 
 using OrderFormSaveError = std::variant<quelva::QuelvaValidationException, OrderFormSaveFailure>;
+
+// The text of a failed save, worded now: the platform's messages as they
+// came, or the failure in the interface language.
+[[nodiscard]] QString orderFormSaveErrorText(const OrderFormSaveError& error);
 
 // What the form offers to choose from, as its holder gathered it. A list
 // that is none has not arrived; with its `...Failed` mark, its request failed.
