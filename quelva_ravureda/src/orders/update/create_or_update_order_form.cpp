@@ -200,10 +200,6 @@ void CreateOrUpdateOrderForm::renderAlert(const OrderFormState& state) {
   const Theme theme = orderFormTheme();
   auto* alert = new AlertCard(new LineIconWidget(LineIcon::warning, theme.colorScheme.error, 24), theme.colorScheme.error,
                               state.saveErrorText());
-  // Worded again in a new language: a failure of ours is kept as its kind.
-  onLanguageChange(alert, [alert, shown = *state.saveError] {
-    alert->titleLabel()->setText(orderFormSaveErrorText(shown));
-  });
   alert->setObjectName(QStringLiteral("orderFormError"));
   alert->titleLabel()->setWordWrap(true);
   alertSlot_->addWidget(alert);

@@ -265,12 +265,12 @@ void OrderFormState::setCustomField(const QString& id, const Json& value) {
     saveError = QuelvaValidationException(remaining);
 }
 
-QString orderFormSaveErrorText(const OrderFormSaveError& error) {
-  if (const auto* refused = std::get_if<QuelvaValidationException>(&error)) return refused->toString();
-  return failureText(std::get<OrderFormSaveFailure>(error).reason,
+QString OrderFormState::saveErrorText() const {
+  if (!saveError) return {};
+  if (const auto* error = std::get_if<QuelvaValidationException>(&*saveError)) return error->toString();
+  // Worded now: the form writes its alert again on a change of language.
+  return failureText(std::get<OrderFormSaveFailure>(*saveError).reason,
                      LocaleSettings::instance().currentTranslations());
 }
-
-QString OrderFormState::saveErrorText() const { return saveError ? orderFormSaveErrorText(*saveError) : QString(); }
 
 }  // namespace ravureda

@@ -23,17 +23,14 @@
 namespace ravureda {
 
 // A save failure that is not a validation: kept as what failed, worded when
-// the form shows it (orderFormSaveErrorText), in the language of that moment.
+// the form shows it (OrderFormState::saveErrorText), in the language of that
+// moment.
 struct OrderFormSaveFailure {
   FailureReason reason;
   bool operator==(const OrderFormSaveFailure&) const = default;
 };
 
 using OrderFormSaveError = std::variant<quelva::QuelvaValidationException, OrderFormSaveFailure>;
-
-// The text of a failed save, worded now: the platform's messages as they
-// came, or the failure in the interface language.
-[[nodiscard]] QString orderFormSaveErrorText(const OrderFormSaveError& error);
 
 // What the form offers to choose from, as its holder gathered it. A list
 // that is none has not arrived; with its `...Failed` mark, its request failed.
