@@ -55,6 +55,26 @@ QString authFailureText(std::exception_ptr error, AuthOperation operation) {
   return errorText(error);
 }
 
+// The failed states, each kept as its wording (AuthState::error), made here,
+// outside the holder's coroutines.
+AuthState failedState(std::exception_ptr error, AuthOperation operation) {
+  return AuthState::error([error, operation] { return authFailureText(error, operation); });
+}
+AuthState failedState(std::exception_ptr error) {
+  return AuthState::error([error] { return errorText(error); });
+}
+enum class AuthFixedFailure { signout, tokenSignin, tokenAccessDenied };
+AuthState failedState(AuthFixedFailure failure) {
+  return AuthState::error([failure] {
+    switch (failure) {
+      case AuthFixedFailure::signout: return authFailureTexts().signoutFailed();
+      case AuthFixedFailure::tokenSignin: return authFailureTexts().tokenSigninFailed();
+      case AuthFixedFailure::tokenAccessDenied: return authFailureTexts().tokenAccessDenied();
+    }
+    return authFailureTexts().tokenSigninFailed();
+  });
+}
+
 bool isUnauthorized(const HttpError& error) { return error.statusCode() == 401; }
 
 void authLog(const QString& line) { qInfo().noquote() << "[AuthBloc]" << line; }
@@ -184,9 +204,9 @@ void AuthBloc::classifySigninError(std::exception_ptr error, const Run& run) {
       handleUnauthorized();
       return;
     }
-    run.setState(AuthState::error(authFailureText(error, AuthOperation::signin)));
+    run.setState(failedState(error, AuthOperation::signin));
   } catch (...) {
-    run.setState(AuthState::error(authFailureText(error, AuthOperation::signin)));
+    run.setState(failedState(error, AuthOperation::signin));
   }
 }
 
@@ -244,11 +264,11 @@ QCoro::Task<void> AuthBloc::signinWithToken(AuthSigninWithToken event, Run run) 
       handleUnauthorized();
       co_return;
     }
-    run.setState(AuthState::error(e.statusCode() == 403 ? authFailureTexts().tokenAccessDenied()
-                                                         : authFailureText(failure, AuthOperation::signin)));
+    run.setState(e.statusCode() == 403 ? failedState(AuthFixedFailure::tokenAccessDenied)
+                                       : failedState(failure, AuthOperation::signin));
   } catch (...) {
     authLog(QStringLiteral("Token sign-in failed unexpectedly: ") + errorLogText(failure));
-    run.setState(AuthState::error(authFailureTexts().tokenSigninFailed()));
+    run.setState(failedState(AuthFixedFailure::tokenSignin));
   }
 }
 
@@ -272,9 +292,9 @@ QCoro::Task<void> AuthBloc::signup(AuthSignup event, Run run) {
       handleUnauthorized();
       co_return;
     }
-    run.setState(AuthState::error(authFailureText(failure, AuthOperation::signup)));
+    run.setState(failedState(failure, AuthOperation::signup));
   } catch (...) {
-    run.setState(AuthState::error(errorText(failure)));
+    run.setState(failedState(failure));
   }
 }
 
@@ -294,9 +314,9 @@ QCoro::Task<void> AuthBloc::signout(Run run) {
   try {
     std::rethrow_exception(failure);
   } catch (const HttpError&) {
-    run.setState(AuthState::error(authFailureText(failure, AuthOperation::signout)));
+    run.setState(failedState(failure, AuthOperation::signout));
   } catch (...) {
-    run.setState(AuthState::error(authFailureTexts().signoutFailed()));
+    run.setState(failedState(AuthFixedFailure::signout));
   }
 }
 
@@ -318,12 +338,12 @@ QCoro::Task<void> AuthBloc::check(Run run) {
       handleUnauthorized();
       co_return;
     }
-    run.setState(AuthState::error(authFailureText(failure, AuthOperation::check)));
+    run.setState(failedState(failure, AuthOperation::check));
     run.setState(AuthState::unauthenticated());
   } catch (const NetworkException& e) {
     const std::optional<quelva::AuthResponse> cached = users_.auth();
     if (!cached) {
-      run.setState(AuthState::error(errorText(failure)));
+      run.setState(failedState(failure));
       co_return;
     }
     offline_ = true;
@@ -331,7 +351,7 @@ QCoro::Task<void> AuthBloc::check(Run run) {
     currentUser().set(cached->user);
     authLog(QStringLiteral("User continuing with cached data due to network error: ") + e.message());
   } catch (...) {
-    run.setState(AuthState::error(errorText(failure)));
+    run.setState(failedState(failure));
     run.setState(AuthState::unauthenticated());
   }
 }

@@ -27,10 +27,10 @@ AuthState AuthState::loading(bool on) {
   return on ? kOn : kOff;
 }
 
-AuthState AuthState::error(QString message) {
+AuthState AuthState::error(Wording wording) {
   Data data;
   data.kind = AuthStateKind::error;
-  data.message = std::move(message);
+  data.wording = std::move(wording);
   return AuthState(std::make_shared<const Data>(std::move(data)));
 }
 

@@ -8,6 +8,7 @@
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/users/user.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,7 +18,7 @@ enum class AuthStateKind {
   session,          // the plain state: the session as it now stands (or none)
   initial,          // nothing happened yet, or cleared
   loading,          // an operation started (loading true) or ended (false)
-  error,            // an operation failed; message() is shown unchanged
+  error,            // an operation failed; message() words it when shown
   validationError,  // the server rejected the input; exception() per field
   unauthenticated,  // signed out, or the server rejected the session
 };
@@ -28,7 +29,11 @@ class AuthState {
   [[nodiscard]] static AuthState session(std::optional<quelva::AuthResponse> auth, bool offline);
   [[nodiscard]] static AuthState initial();
   [[nodiscard]] static AuthState loading(bool on);
-  [[nodiscard]] static AuthState error(QString message);
+  // A failure kept as its wording (it reads the tables of the moment it is
+  // asked), never as a text: message() words it when shown, so that a card
+  // on screen says it again in a new language.
+  using Wording = std::function<QString()>;
+  [[nodiscard]] static AuthState error(Wording wording);
   [[nodiscard]] static AuthState validationError(quelva::QuelvaValidationException exception);
   [[nodiscard]] static AuthState unauthenticated();
 
@@ -39,7 +44,8 @@ class AuthState {
   [[nodiscard]] bool offline() const { return data_->offline; }
   [[nodiscard]] bool isLoading() const { return data_->kind == AuthStateKind::loading; }
   [[nodiscard]] bool loadingOn() const { return data_->loading; }
-  [[nodiscard]] const QString& message() const { return data_->message; }
+  // The failure of the error kind, worded now; empty for other kinds.
+  [[nodiscard]] QString message() const { return data_->wording ? data_->wording() : QString(); }
   [[nodiscard]] const std::optional<quelva::QuelvaValidationException>& exception() const { return data_->exception; }
   // The text a form's error card shows: the error's message, or every
   // message of the validation error, one per line; empty for other kinds.
@@ -54,7 +60,7 @@ class AuthState {
     std::optional<quelva::AuthResponse> auth;
     bool offline = false;
     bool loading = false;
-    QString message;
+    Wording wording;
     std::optional<quelva::QuelvaValidationException> exception;
   };
   explicit AuthState(std::shared_ptr<const Data> data) : data_(std::move(data)) {}

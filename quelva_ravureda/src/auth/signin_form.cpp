@@ -84,6 +84,13 @@ void showAuthErrorCard(QVBoxLayout* slot, AlertCard*& card, const AuthState& sta
   }
   if (state.kind() != AuthStateKind::error && state.kind() != AuthStateKind::validationError) return;
   card = authErrorCard(state.errorText());
+  // The state keeps the failure as its wording: a new language words the
+  // card again.
+  AlertCard* shown = card;
+  onLanguageChange(shown, [shown, state] {
+    if (shown->titleLabel() != nullptr) shown->titleLabel()->setText(signinTexts().app().general().error());
+    if (const auto labels = shown->findChildren<QLabel*>(); !labels.isEmpty()) labels.back()->setText(state.errorText());
+  });
   slot->addWidget(card);
 }
 

@@ -14,6 +14,7 @@
 #include "tests/support/fake_platform_fixture.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
+#include "quelva_ravureda/i18n/strings_app_failures.h"
 #include "quelva_ravureda/i18n/strings_app_auth.h"
 #include "quelva_ravureda/i18n/strings_app_auth_form.h"
 #include "quelva_ravureda/i18n/strings_app_users.h"
@@ -150,6 +151,25 @@ TEST_F(AuthFormsTest, SigninShowsTheServersRejectionThenSignsIn) {
   const auto body = server().lastRequest("POST", QStringLiteral("/v1/users/auth/signin"))->json;
   EXPECT_EQ(body["email"], kFormsEmail.toStdString());
   EXPECT_EQ(body["password"], kFormsPassword.toStdString());
+}
+
+// A failure of ours on the card is worded again in a new language, and what
+// was typed stays.
+TEST_F(AuthFormsTest, ASigninFailureOfOursFollowsAChangeOfLanguage) {
+  SigninForm& form = *show(AuthForm::signin).signinForm();
+  form.emailField()->edit()->setText(kFormsEmail);
+  form.passwordField()->edit()->setText(kFormsPassword);
+  server().overrideRoute("POST", QStringLiteral("/v1/users/auth/signin"), Override::reply(500, QByteArray("{}"), 1));
+  form.submit();
+  ASSERT_TRUE(waitUntil([&] { return !form.errorText().isEmpty(); }));
+  for (const AppLocale locale : {AppLocale::en, AppLocale::fr, AppLocale::ar}) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+    test_support::drainEvents();
+    SCOPED_TRACE(languageCode(locale).toStdString());
+    EXPECT_EQ(form.errorText(), LocaleSettings::instance().currentTranslations().app().failures().serverError());
+    EXPECT_EQ(form.emailField()->text(), kFormsEmail);
+  }
 }
 
 // The router places the merchant by the state it is asked in: a refresh in

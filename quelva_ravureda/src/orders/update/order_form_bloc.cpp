@@ -59,9 +59,9 @@ OrderFormSaveError orderFormSaveErrorOf(std::exception_ptr error) {
                                 orderFormViolationsLine(converted);
       return converted;
     }
-    return OrderFormSaveFailure{errorText(error)};
+    return OrderFormSaveFailure{failureReason(error)};
   } catch (...) {
-    return OrderFormSaveFailure{errorText(error)};
+    return OrderFormSaveFailure{failureReason(error)};
   }
 }
 

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/orders/update/order_form_state.h"
 
 #include "quelva_ravureda/i18n/locale_format.h"
+#include "quelva_ravureda/i18n/strings.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -267,7 +268,9 @@ void OrderFormState::setCustomField(const QString& id, const Json& value) {
 QString OrderFormState::saveErrorText() const {
   if (!saveError) return {};
   if (const auto* error = std::get_if<QuelvaValidationException>(&*saveError)) return error->toString();
-  return std::get<OrderFormSaveFailure>(*saveError).message;
+  // Worded now: the form writes its alert again on a change of language.
+  return failureText(std::get<OrderFormSaveFailure>(*saveError).reason,
+                     LocaleSettings::instance().currentTranslations());
 }
 
 }  // namespace ravureda

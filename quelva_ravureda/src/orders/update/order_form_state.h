@@ -11,6 +11,7 @@
 #include "quelva/places/country.h"
 #include "quelva/places/state.h"
 #include "quelva/shipping/shipping_price.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/helpers/fetch_status.h"
 
 #include <QList>
@@ -21,9 +22,11 @@
 
 namespace ravureda {
 
-// A save failure that is not a validation: shown as "Exception: " + message.
+// A save failure that is not a validation: kept as what failed, worded when
+// the form shows it (OrderFormState::saveErrorText), in the language of that
+// moment.
 struct OrderFormSaveFailure {
-  QString message;
+  FailureReason reason;
   bool operator==(const OrderFormSaveFailure&) const = default;
 };
 

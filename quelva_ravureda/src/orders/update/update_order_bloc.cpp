@@ -3,6 +3,7 @@
 #include "quelva/core/http_error.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/orders/order_repository.h"
+#include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/orders/update/order_form_bloc.h"
 
@@ -15,7 +16,8 @@ QString toString(const UpdateOrderState& state) {
   if (std::holds_alternative<UpdateOrderLoading>(state)) return QStringLiteral("UpdateOrderState.loading()");
   if (const auto* loaded = std::get_if<UpdateOrderLoaded>(&state))
     return QStringLiteral("UpdateOrderState.loaded(order: ") + loaded->order.toString() + u')';
-  return QStringLiteral("UpdateOrderState.error(exception: ") + std::get<UpdateOrderError>(state).exception + u')';
+  return QStringLiteral("UpdateOrderState.error(exception: ") +
+         failureText(std::get<UpdateOrderError>(state).failure, LocaleSettings::instance().currentTranslations()) + u')';
 }
 
 UpdateOrderBloc::UpdateOrderBloc(OrderFormServices services, QObject* parent)
@@ -32,7 +34,7 @@ QCoro::Task<void> UpdateOrderBloc::handle(UpdateOrderEvent event, Run run) {
   if (form_) form_->deleteLater();
   form_ = nullptr;
   run.setState(UpdateOrderLoading{});
-  QString failure;
+  FailureReason failure;
   try {
     const quelva::Order order = co_await services_.orders->find(event.orderId, run.token());
     if (!run) co_return;
@@ -40,7 +42,7 @@ QCoro::Task<void> UpdateOrderBloc::handle(UpdateOrderEvent event, Run run) {
     run.setState(UpdateOrderLoaded{order});
     co_return;
   } catch (...) {
-    failure = errorText(std::current_exception());
+    failure = failureReason(std::current_exception());
   }
   if (!run) co_return;
   run.setState(UpdateOrderError{failure});

@@ -1,5 +1,6 @@
 #pragma once
 #include "quelva/orders/order.h"
+#include "quelva_ravureda/src/core/error_text.h"
 
 #include <QString>
 
@@ -18,8 +19,9 @@ struct UpdateOrderLoaded {
   bool operator==(const UpdateOrderLoaded&) const = default;
 };
 // The failure is kept as its text form, which is all the screen shows.
+// The order could not be read: kept as what failed, worded when shown.
 struct UpdateOrderError {
-  QString exception;
+  FailureReason failure;
   bool operator==(const UpdateOrderError&) const = default;
 };
 

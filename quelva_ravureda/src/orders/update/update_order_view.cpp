@@ -184,8 +184,12 @@ void UpdateOrderView::render() {
     auto* holder = new QWidget;
     auto* column = new QVBoxLayout(holder);
     column->addWidget(orderEditorBackButton(onLeave_), 0, Qt::AlignLeading);
-    auto* text = new QLabel(texts.createOrUpdateOrderForm().errors().errorWithMessage(
-        std::get<UpdateOrderError>(state).exception));
+    auto* text = new QLabel;
+    // Worded now and again in a new language.
+    bindTexts(text, [text, failure = std::get<UpdateOrderError>(state).failure] {
+      const Translations& tables = LocaleSettings::instance().currentTranslations();
+      text->setText(tables.createOrUpdateOrderForm().errors().errorWithMessage(failureText(failure, tables)));
+    });
     text->setObjectName(QStringLiteral("updateOrderError"));
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);

@@ -93,7 +93,7 @@ TEST(OrderFormStateTest, ErrorLookupFindsFieldsCustomFieldsByKeyAndByMessage) {
   EXPECT_EQ(state.errorMessageOf(QStringLiteral("customFields.gift")), QStringLiteral("the gift field must be text"));
   EXPECT_EQ(state.errorMessageOf(QStringLiteral("customerName")), std::nullopt);
 
-  state.saveError = OrderFormSaveFailure{QStringLiteral("boom")};
+  state.saveError = OrderFormSaveFailure{FailureReason{FailureKind::platformMessage, 500, QStringLiteral("boom"), nullptr}};
   EXPECT_EQ(state.errorMessageOf(QStringLiteral("customerPhone")), std::nullopt);
   EXPECT_EQ(state.saveErrorText(), QStringLiteral("boom"));
 }

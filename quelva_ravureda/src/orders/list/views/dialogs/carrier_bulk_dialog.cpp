@@ -76,7 +76,6 @@ namespace {
 // resend title.
 DispatchEditFrame carrierBulkEditFrame(const CarrierBulkSend& send, int row, bool resend, FormText editTitle,
                                        FormText resendTitle) {
-  const Translations& texts = carrierBulkDialogTexts();
   const QIcon icon = lineIcon(resend ? LineIcon::upload : LineIcon::edit, currentTheme().colorScheme.onPrimary,
                               UiScale::instance().px(16));
   const FormText submit([resend] {
@@ -84,7 +83,7 @@ DispatchEditFrame carrierBulkEditFrame(const CarrierBulkSend& send, int row, boo
     return resend ? texts.g().send() : texts.g().save();
   });
   return DispatchEditFrame{icon, submit, resend ? std::move(resendTitle) : std::move(editTitle),
-                           send.refusalOf(row, texts.g().dataError())};
+                           send.refusalOf(row, [] { return carrierBulkDialogTexts().g().dataError(); })};
 }
 
 QCoro::Task<void> editEcotrackBulkRow(QPointer<QWidget> over, QPointer<CarrierBulkSend> target, int row, bool resend) {

@@ -253,11 +253,15 @@ DispatchBulkRow CarrierBulkSend::paintedRow(int index) const {
   return painted;
 }
 
-std::optional<LaravelValidationError> CarrierBulkSend::refusalOf(int index, const QString& dataError) const {
+KeptRefusal CarrierBulkSend::refusalOf(int index, CarrierWording dataError) const {
   const CarrierBulkRow& row = rows_.at(index);
-  const LaravelValidationError::FieldErrors fields = row.fieldErrors ? row.fieldErrors->errors() : LaravelValidationError::FieldErrors{};
-  if (fields.isEmpty()) return std::nullopt;
-  return LaravelValidationError(row.errorMessage().value_or(dataError), fields);
+  if (!row.fieldErrors || row.fieldErrors->isEmpty()) return {};
+  return KeptRefusal::wordedBy([line = row.failure, fields = *row.fieldErrors,
+                                dataError = std::move(dataError)]() -> std::optional<LaravelValidationError> {
+    const LaravelValidationError::FieldErrors now = fields.errors();
+    if (now.isEmpty()) return std::nullopt;
+    return LaravelValidationError(line ? line->text() : carrierWords(dataError), now);
+  });
 }
 
 LaravelValidationError::FieldErrors CarrierBulkSend::validate(int) const { return {}; }

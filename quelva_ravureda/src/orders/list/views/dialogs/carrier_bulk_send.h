@@ -211,8 +211,9 @@ class CarrierBulkSend : public QObject {
   // while the requests are being built.
   [[nodiscard]] QList<DispatchBulkRow> paintedRows(const std::optional<QList<int>>& rows = std::nullopt) const;
   // What the row's edit opens with: its failure and field messages when it
-  // has field messages (`dataError` for a failure without text), else none.
-  [[nodiscard]] std::optional<LaravelValidationError> refusalOf(int row, const QString& dataError) const;
+  // has field messages (`dataError` for a failure without text), else none;
+  // kept as the row's line and fields, worded when the edit reads it.
+  [[nodiscard]] KeptRefusal refusalOf(int row, CarrierWording dataError) const;
 
   // One request for every pending row that passes the checks.
   QCoro::Task<void> sendAll();

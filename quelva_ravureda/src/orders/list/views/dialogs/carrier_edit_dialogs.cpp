@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_edit_dialogs.h"
 
 #include "quelva/integrations/ecotrack/ecotrack_order_create_request.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_send_session.h"
@@ -14,6 +15,12 @@
 
 namespace ravureda {
 namespace {
+
+// The form reads its session's kept refusal again in a new language (a send
+// panel builds its form again instead).
+void followLanguageOf(QWidget* form, CarrierSendSession* session) {
+  onLanguageChange(form, [session] { emit session->changed(); });
+}
 
 // Waits for the dialog to close, then gives what its submit left.
 template <typename Value>
@@ -72,6 +79,7 @@ FormDialog* openEditEcotrackOrder(QWidget* context, const DispatchEditFrame& fra
       [session](FormKey& key) -> QWidget* {
         auto* form = new EcotrackSendForm(key, *session, DispatchFormScope::edit);
         session->setParent(form);
+        followLanguageOf(form, session);
         return form;
       },
       [held, request, store, onSubmit] {
@@ -114,6 +122,7 @@ FormDialog* openEditZrexpressOrder(QWidget* context, const DispatchEditFrame& fr
       [session](FormKey& key) -> QWidget* {
         auto* form = new ZrexpressSendForm(key, *session, DispatchFormScope::edit);
         session->setParent(form);
+        followLanguageOf(form, session);
         return form;
       },
       [held, onSubmit] {

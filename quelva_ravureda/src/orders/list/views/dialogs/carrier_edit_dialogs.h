@@ -37,8 +37,9 @@ struct DispatchEditFrame {
   QIcon submitIcon;
   FormText submitLabel;
   FormText title;
-  // The last attempt's refusal: shown until the dialog closes.
-  std::optional<LaravelValidationError> serverError;
+  // The last attempt's refusal: shown until the dialog closes, worded when
+  // the form reads it.
+  KeptRefusal serverError;
 };
 
 // A modal edit form over `context` (full screen on narrow windows) with

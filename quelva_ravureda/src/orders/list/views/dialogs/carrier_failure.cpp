@@ -139,11 +139,20 @@ CarrierFailure carrierFailureRead(const std::exception_ptr& error, const Carrier
 
 }  // namespace
 
-CarrierRefusal::CarrierRefusal(LaravelValidationError error)
-    : std::runtime_error(error.message().toStdString()), error_(std::move(error)) {}
+CarrierRefusal::CarrierRefusal(KeptRefusal error)
+    : std::runtime_error(error.read().value_or(LaravelValidationError({}, {})).message().toStdString()),
+      error_(std::move(error)) {}
+
+LaravelValidationError CarrierRefusal::error() const {
+  return error_.read().value_or(LaravelValidationError({}, {}));
+}
 
 CarrierFailure readCarrierFailure(const std::exception_ptr& error, const CarrierFailureRules& rules) {
   return carrierFailureRead(error, rules, CarrierFailureLog::once);
+}
+
+CarrierFailure rereadCarrierFailure(const std::exception_ptr& error, const CarrierFailureRules& rules) {
+  return carrierFailureRead(error, rules, CarrierFailureLog::quiet);
 }
 
 CarrierLine carrierFailureLine(std::exception_ptr error, CarrierFailureRules rules) {
@@ -188,7 +197,8 @@ CarrierFailure carrierFailureRead(const std::exception_ptr& error, const Carrier
   try {
     std::rethrow_exception(error);
   } catch (const CarrierRefusal& refused) {
-    return CarrierFailure{refused.error().message(), refused.error().errors(), true, false};
+    const LaravelValidationError read = refused.error();
+    return CarrierFailure{read.message(), read.errors(), true, false};
   } catch (const quelva::ParcelRecordingError& failure) {
     if (!rules.notRecorded) return carrierFailureOther(error, rules, logged);
     // The form keeps the cause's field messages, so that the kept reply is

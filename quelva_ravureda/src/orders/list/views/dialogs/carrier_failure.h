@@ -139,19 +139,25 @@ struct CarrierFailure {
 
 // A carrier's refusal of one order already read from its reply (a reply
 // that lists the order among its failures): the reader gives its message
-// and field messages, for the form to correct.
+// and field messages, for the form to correct. Kept as a KeptRefusal: the
+// carrier's words as they came, ours as their wording, read again each time
+// the failure is read.
 class CarrierRefusal : public std::runtime_error {
  public:
-  explicit CarrierRefusal(LaravelValidationError error);
-  [[nodiscard]] const LaravelValidationError& error() const noexcept { return error_; }
+  explicit CarrierRefusal(KeptRefusal error);
+  // The refusal as it reads now.
+  [[nodiscard]] LaravelValidationError error() const;
 
  private:
-  LaravelValidationError error_;
+  KeptRefusal error_;
 };
 
 // A failure read now; a failure none of the rules read, worded as
 // `unexpected`, is logged.
 [[nodiscard]] CarrierFailure readCarrierFailure(const std::exception_ptr& error, const CarrierFailureRules& rules);
+// The same failure read again when a kept form of it is shown, not logged
+// again: its rules word from the tables of that moment.
+[[nodiscard]] CarrierFailure rereadCarrierFailure(const std::exception_ptr& error, const CarrierFailureRules& rules);
 // The same failure's line kept, read again by the rules when shown (not
 // logged again). Its rules word from the tables of the moment they are read.
 [[nodiscard]] CarrierLine carrierFailureLine(std::exception_ptr error, CarrierFailureRules rules);

@@ -44,7 +44,6 @@ CarrierSendPanel::CarrierSendPanel(PanelRoute& route, CarrierSendSession* sessio
       rebuildAfterSend_ = true;
       return;
     }
-    session_->rewordDispatchStanding();
     build();
   });
 }

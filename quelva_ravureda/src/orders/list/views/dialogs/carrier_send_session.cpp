@@ -76,19 +76,16 @@ bool CarrierSendSession::hasUnrecordedParcel() const {
 }
 
 void CarrierSendSession::showDispatchStanding() {
-  if (const std::optional<QString> standing = dispatchStandingText(order_.id, carrier(), sendTexts().notRecorded)) {
-    setValidationError(LaravelValidationError(*standing, {}));
-    showsStanding_ = true;
-  }
+  if (!dispatchStandingText(order_.id, carrier(), sendTexts().notRecorded)) return;
+  setValidationError(KeptRefusal::wordedBy([this]() -> std::optional<LaravelValidationError> {
+    const std::optional<QString> standing = dispatchStandingText(order_.id, carrier(), sendTexts().notRecorded);
+    if (!standing) return std::nullopt;
+    return LaravelValidationError(*standing, {});
+  }));
 }
 
-void CarrierSendSession::rewordDispatchStanding() {
-  if (showsStanding_) showDispatchStanding();
-}
-
-void CarrierSendSession::setValidationError(std::optional<LaravelValidationError> error) {
-  showsStanding_ = false;
-  validationError_ = std::move(error);
+void CarrierSendSession::setValidationError(KeptRefusal refusal) {
+  refusal_ = std::move(refusal);
   emit changed();
 }
 
@@ -140,9 +137,11 @@ QCoro::Task<DispatchSendResult> CarrierSendSession::send() {
 DispatchSendResult CarrierSendSession::failureResult(const std::exception_ptr& failure, const DispatchSendTexts& texts) {
   if (isDispatchOutcomeUnknown(failure)) {
     // The fields keep the messages of the last refusal.
-    setValidationError(LaravelValidationError(
-        dispatchOutcomeUnknownText(),
-        validationError_ ? validationError_->errors() : LaravelValidationError::FieldErrors{}));
+    setValidationError(KeptRefusal::wordedBy([last = refusal_]() -> std::optional<LaravelValidationError> {
+      const std::optional<LaravelValidationError> before = last.read();
+      return LaravelValidationError(dispatchOutcomeUnknownText(),
+                                    before ? before->errors() : LaravelValidationError::FieldErrors{});
+    }));
     return DispatchSendResult{DispatchOutcome::stayOpen, {}};
   }
   QString snack;
@@ -158,7 +157,11 @@ DispatchSendResult CarrierSendSession::failureResult(const std::exception_ptr& f
   // A failed recording stays in the form whatever its cause, so that the
   // kept reply is recorded by the next Save.
   if (shown.correctable) {
-    setValidationError(shown.asError());
+    // Read again, quietly, in the tables of each moment the form reads it.
+    setValidationError(KeptRefusal::wordedBy([this, failure]() -> std::optional<LaravelValidationError> {
+      const DispatchSendTexts now = sendTexts();
+      return rereadCarrierFailure(failure, carrierSendFailureRules(now.unexpected, now.notRecorded)).asError();
+    }));
     return DispatchSendResult{DispatchOutcome::stayOpen, snack};
   }
   const DispatchOutcome outcome = staysOpenOnFailure() ? DispatchOutcome::stayOpen : DispatchOutcome::closeWithError;

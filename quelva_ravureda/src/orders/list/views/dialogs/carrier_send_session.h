@@ -1,7 +1,11 @@
 #pragma once
 // What the single send panels of the carriers sent through the platform's
-// carrier services share: the server's last refusal as the form shows it,
-// and what the dispatch ledger knows of the order. A parcel the carrier
+// carrier services share: the last refusal the form shows, and what the
+// dispatch ledger knows of the order. The refusal is kept as a KeptRefusal:
+// the platform's or the carrier's words as they came, ours (a send of
+// unknown outcome, a parcel not recorded, the ledger's note, a check of the
+// panel) as their wording, worded each time the form reads it, so that an
+// open panel says it again in the language of the moment. A parcel the carrier
 // created whose order update failed is never sent again: the next Save, in
 // this panel or a later one, records that reply alone. A send that got no
 // answer in time is not repeated either until the merchant has checked it
@@ -68,17 +72,16 @@ class CarrierSendSession : public QObject {
   ~CarrierSendSession() override;
 
   [[nodiscard]] const quelva::Order& order() const { return order_; }
-  [[nodiscard]] const std::optional<LaravelValidationError>& validationError() const { return validationError_; }
+  // The refusal the form shows, worded now.
+  [[nodiscard]] std::optional<LaravelValidationError> validationError() const { return refusal_.read(); }
   // A parcel created at the carrier and not yet recorded on the order.
   [[nodiscard]] bool hasUnrecordedParcel() const;
 
   // The form's note of what the dispatch ledger knows of the order when the
   // panel opens: the outcome of its last send unknown, or its parcel not yet
-  // recorded. The note is kept as what the ledger knows: while it is the
-  // form's note (no refusal has replaced it), rewordDispatchStanding words
-  // it again in the language of the moment.
+  // recorded. The note is kept as what the ledger knows, worded when read
+  // until a refusal replaces it.
   void showDispatchStanding();
-  void rewordDispatchStanding();
 
   // Save, once the fields passed their checks. A refusal whose body names
   // fields stays in the form and, for an HTTP refusal, in an error snack bar
@@ -89,7 +92,7 @@ class CarrierSendSession : public QObject {
   [[nodiscard]] virtual QString sendingText() const { return {}; }
   // The refusal the form shows; an edit dialog opens with the last
   // attempt's and keeps it.
-  void setValidationError(std::optional<LaravelValidationError> error);
+  void setValidationError(KeptRefusal refusal);
 
  signals:
   void changed();
@@ -120,9 +123,7 @@ class CarrierSendSession : public QObject {
 
  private:
   quelva::Order order_;
-  std::optional<LaravelValidationError> validationError_;
-  // The form's note is the ledger's (showDispatchStanding).
-  bool showsStanding_ = false;
+  KeptRefusal refusal_;
   // The send succeeded (dispatchGateOf).
   bool sent_ = false;
 };

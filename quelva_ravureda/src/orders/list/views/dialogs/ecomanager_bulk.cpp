@@ -63,7 +63,11 @@ QCoro::Task<void> editEcomanagerBulkRow(QPointer<QWidget> screen, QPointer<QWidg
     return resend ? texts.confirmAndSend() : texts.saveChanges();
   });
   arguments.payload = session->payload(row);
-  arguments.error = shown.validationError;
+  // The row's refusal as the list paints it, worded when the form reads it.
+  arguments.error = KeptRefusal::wordedBy([session, row]() -> std::optional<LaravelValidationError> {
+    if (!session || row >= session->rows().size()) return std::nullopt;
+    return session->paintedRow(row).validationError;
+  });
   arguments.order = *shown.order;
   arguments.title = FormText([resend, id = shown.order->id] {
     const auto& texts = ecomanagerBulkTexts().ecotrack();

@@ -164,7 +164,7 @@ bool ecomanagerProductLineHasError(const std::optional<LaravelValidationError>& 
 }
 
 EcomanagerEditForm::EcomanagerEditForm(FormKey& key, const quelva::Json& payload, const quelva::Order& order,
-                                       std::optional<LaravelValidationError> error, QWidget* parent)
+                                       KeptRefusal error, QWidget* parent)
     : QWidget(parent),
       values_(EcomanagerEditValues::of(payload, order)),
       error_(std::move(error)),
@@ -280,27 +280,39 @@ EcomanagerEditForm::EcomanagerEditForm(FormKey& key, const quelva::Json& payload
   column->addWidget(banner);
   column->addStretch(1);
 
-  form_->setServerError(error_);
+  form_->setServerError(error_.read());
   renderPlaces();
   buildProducts();
+  // The kept refusal and the shell's line of a refused submit are worded
+  // again in the new language; the line only while the shell still shows it.
   onLanguageChange(this, [this] {
-    if (standing_) showStanding(standing_);
+    form_->setServerError(error_.read());
+    if (refusedShown_ && form_->key().error()) showRefused();
   });
 }
 
 void EcomanagerEditForm::showStanding(std::function<std::optional<QString>()> standing) {
-  standing_ = std::move(standing);
-  if (!standing_) return;
-  const std::optional<QString> note = standing_();
-  error_ = note ? std::optional<LaravelValidationError>(LaravelValidationError(*note, {})) : std::nullopt;
-  form_->setServerError(error_);
+  if (!standing) return;
+  error_ = KeptRefusal::wordedBy([standing = std::move(standing)]() -> std::optional<LaravelValidationError> {
+    const std::optional<QString> note = standing();
+    if (!note) return std::nullopt;
+    return LaravelValidationError(*note, {});
+  });
+  form_->setServerError(error_.read());
 }
 
-void EcomanagerEditForm::updateValidationError(std::optional<LaravelValidationError> error) {
-  standing_ = {};
+void EcomanagerEditForm::updateValidationError(KeptRefusal error) {
   error_ = std::move(error);
-  form_->setServerError(error_);
+  form_->setServerError(error_.read());
   buildProducts();
+}
+
+void EcomanagerEditForm::showRefused() {
+  refusedShown_ = true;
+  const std::optional<LaravelValidationError> shown = error_.read();
+  const QString message =
+      shown ? shown->message() : ecomanagerEditTexts().ordersView().dialogs().ecomanager().correctHighlightedFields();
+  form_->key().setError(quelva::QuelvaValidationException({quelva::QuelvaViolation{message, std::nullopt, std::nullopt}}));
 }
 
 DispatchTextField* EcomanagerEditForm::field(const QString& key) const {
@@ -333,9 +345,10 @@ void EcomanagerEditForm::buildProducts() {
   boxMarks_.clear();
   productFields_.clear();
   const Theme& theme = currentTheme();
+  const std::optional<LaravelValidationError> refusal = error_.read();
   for (int line = 0; line < values_.products.size(); ++line) {
     const EcomanagerProductLine& product = values_.products.at(line);
-    const bool marked = ecomanagerProductLineHasError(error_, line);
+    const bool marked = ecomanagerProductLineHasError(refusal, line);
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("ecomanagerProduct%1").arg(line));
     box->setAttribute(Qt::WA_StyledBackground, true);
@@ -364,7 +377,7 @@ void EcomanagerEditForm::buildProducts() {
       const QString ownKey = QStringLiteral("products.%1.%2").arg(line).arg(fieldName);
       options.serverKey = ownKey;
       for (const QString& key : {ownKey, QStringLiteral("products.") + fieldName, fieldName})
-        if (error_ && error_->getFieldError(key)) {
+        if (refusal && refusal->getFieldError(key)) {
           options.serverKey = key;
           break;
         }
@@ -445,17 +458,13 @@ FormDialog* openEditEcomanagerOrder(QWidget* context, const EcomanagerEditArgume
           const EcomanagerOrder built = (*form)->buildOrder();
           const QPointer<EcomanagerEditForm> target = *form;
           if (onSubmit) {
-            const auto sync = [target](std::optional<LaravelValidationError> error) {
+            const auto sync = [target](KeptRefusal error) {
               if (target) target->updateValidationError(std::move(error));
             };
             const bool accepted = co_await onSubmit(built, sync);
             if (!target) co_return;
             if (!accepted) {
-              const std::optional<LaravelValidationError>& shown = target->validationError();
-              const QString message = shown ? shown->message()
-                                            : ecomanagerEditTexts().ordersView().dialogs().ecomanager().correctHighlightedFields();
-              target->form().key().setError(
-                  quelva::QuelvaValidationException({quelva::QuelvaViolation{message, std::nullopt, std::nullopt}}));
+              target->showRefused();
               co_return;
             }
           }

@@ -78,14 +78,19 @@ class EcomanagerEditForm final : public QWidget {
 
  public:
   EcomanagerEditForm(FormKey& key, const quelva::Json& payload, const quelva::Order& order,
-                     std::optional<LaravelValidationError> error, QWidget* parent = nullptr);
-  // Opens with the note `standing` words, worded again on a change of
-  // language until updateValidationError replaces it.
+                     KeptRefusal error, QWidget* parent = nullptr);
+  // Opens with the note `standing` words, worded when shown until
+  // updateValidationError replaces it.
   void showStanding(std::function<std::optional<QString>()> standing);
 
   [[nodiscard]] const EcomanagerEditValues& values() const { return values_; }
-  [[nodiscard]] const std::optional<LaravelValidationError>& validationError() const { return error_; }
-  void updateValidationError(std::optional<LaravelValidationError> error);
+  // The refusal the form shows, worded now.
+  [[nodiscard]] std::optional<LaravelValidationError> validationError() const { return error_.read(); }
+  void updateValidationError(KeptRefusal error);
+  // After a refused submit, the shell's line: the refusal's summary, else a
+  // request to correct the highlighted fields; worded again on a change of
+  // language while the shell shows it.
+  void showRefused();
   [[nodiscard]] EcomanagerOrder buildOrder() const { return values_.buildOrder(); }
 
   [[nodiscard]] DispatchForm& form() const { return *form_; }
@@ -105,8 +110,9 @@ class EcomanagerEditForm final : public QWidget {
   void renderPlaces();
 
   EcomanagerEditValues values_;
-  std::optional<LaravelValidationError> error_;
-  std::function<std::optional<QString>()> standing_;
+  // Kept to be worded when shown (KeptRefusal).
+  KeptRefusal error_;
+  bool refusedShown_ = false;
   DispatchForm* form_;
   QList<DispatchTextField*> fields_;
   QList<DispatchTextField*> productFields_;
@@ -121,7 +127,7 @@ class EcomanagerEditForm final : public QWidget {
 // The send step the single-send dialog gives the form: it reports the
 // refusal through `sync` and answers whether the order was accepted.
 using EcomanagerSubmit = std::function<QCoro::Task<bool>(
-    EcomanagerOrder order, std::function<void(std::optional<LaravelValidationError>)> sync)>;
+    EcomanagerOrder order, std::function<void(KeptRefusal)> sync)>;
 
 // The title and the submit label word themselves when drawn (a FormText of
 // the tables), so that the dialog follows a change of language.
@@ -129,7 +135,7 @@ struct EcomanagerEditArguments {
   QIcon submitIcon;
   FormText submitLabel;
   quelva::Json payload;
-  std::optional<LaravelValidationError> error;
+  KeptRefusal error;
   quelva::Order order;
   FormText title;
   EcomanagerSubmit onSubmit;  // may be empty

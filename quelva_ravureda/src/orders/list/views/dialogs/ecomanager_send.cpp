@@ -136,7 +136,7 @@ QCoro::Task<quelva::Json> postEcomanagerOrders(QString storeId, quelva::Json bod
 }
 
 QCoro::Task<bool> sendEcomanagerOrder(QPointer<QWidget> screen, QString storeId, QString orderId, EcomanagerOrder order,
-                                      std::function<void(std::optional<LaravelValidationError>)> sync,
+                                      std::function<void(KeptRefusal)> sync,
                                       quelva::HttpClient& http) {
   const auto& texts = ecomanagerSendTexts();
   DispatchGate gate = dispatchGateOf(orderId, QString::fromLatin1(quelva::carrier_names::kEcomanager));
@@ -161,9 +161,8 @@ QCoro::Task<bool> sendEcomanagerOrder(QPointer<QWidget> screen, QString storeId,
     failure = std::current_exception();
   }
   if (isDispatchOutcomeUnknown(failure)) {
-    const LaravelValidationError unknown(dispatchOutcomeUnknownText(), {});
-    sync(unknown);
-    if (screen) SnackbarContextX::showErrorSnackBar(screen, unknown.message());
+    sync(KeptRefusal::wordedBy([] { return LaravelValidationError(dispatchOutcomeUnknownText(), {}); }));
+    if (screen) SnackbarContextX::showErrorSnackBar(screen, dispatchOutcomeUnknownText());
     co_return false;
   }
   if (failure) {
@@ -190,7 +189,7 @@ QCoro::Task<bool> sendEcomanagerOrder(QPointer<QWidget> screen, QString storeId,
     if (screen) SnackbarContextX::showErrorSnackBar(screen, first.message());
     co_return false;
   }
-  sync(std::nullopt);
+  sync(KeptRefusal());
   if (screen) SnackbarContextX::showSuccessSnackBar(screen, texts.ecomanager().orderSent());
   co_return true;
 }
@@ -199,7 +198,7 @@ namespace {
 
 QCoro::Task<bool> sendEcomanagerOrderOnce(QPointer<QWidget> screen, QString storeId, QString orderId,
                                           EcomanagerOrder order,
-                                          std::function<void(std::optional<LaravelValidationError>)> sync,
+                                          std::function<void(KeptRefusal)> sync,
                                           std::shared_ptr<bool> accepted, quelva::HttpClient& http) {
   if (*accepted) co_return true;
   const bool sent = co_await sendEcomanagerOrder(screen, storeId, orderId, std::move(order), std::move(sync), http);
@@ -237,7 +236,7 @@ FormDialog* openSendToEcomanagerDialog(QWidget* context, const quelva::Order& or
   // Once accepted, the form on its way out sends nothing more.
   auto accepted = std::make_shared<bool>(false);
   arguments.onSubmit = [screen, storeId, orderId, accepted, client = &http](
-                           EcomanagerOrder built, std::function<void(std::optional<LaravelValidationError>)> sync) {
+                           EcomanagerOrder built, std::function<void(KeptRefusal)> sync) {
     return sendEcomanagerOrderOnce(screen, storeId, orderId, std::move(built), std::move(sync), accepted, *client);
   };
   return openEditEcomanagerOrder(context, arguments, {});

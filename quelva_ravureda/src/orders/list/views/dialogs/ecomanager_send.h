@@ -52,7 +52,7 @@ QCoro::Task<quelva::Json> postEcomanagerOrders(QString storeId, quelva::Json bod
 // goes to the form through `sync` and to a snack bar over `screen` while it
 // exists. True when the order was accepted.
 QCoro::Task<bool> sendEcomanagerOrder(QPointer<QWidget> screen, QString storeId, QString orderId, EcomanagerOrder order,
-                                      std::function<void(std::optional<LaravelValidationError>)> sync,
+                                      std::function<void(KeptRefusal)> sync,
                                       quelva::HttpClient& http);
 
 // The edit form over `context`, prefilled with the order's default package,

@@ -34,6 +34,12 @@ void appendLaravelMessage(LaravelValidationError::FieldErrors& errors, const QSt
 
 }  // namespace
 
+KeptRefusal KeptRefusal::wordedBy(Wording wording) {
+  KeptRefusal kept;
+  kept.wording_ = std::move(wording);
+  return kept;
+}
+
 LaravelValidationError::LaravelValidationError(QString message, FieldErrors errors)
     : message_(std::move(message)), errors_(std::move(errors)) {}
 

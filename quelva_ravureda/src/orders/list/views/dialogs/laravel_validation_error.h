@@ -3,11 +3,19 @@
 // order form keep: one general message and, per field key the server named,
 // that field's messages. A plain value: it holds nothing of the request or
 // the reply it came from.
+//
+// A holder (a send session, an edit dialog's frame) keeps a refusal for its
+// form as a KeptRefusal: the platform's or a carrier's words as they came,
+// or ours as their wording, read again each time the form is drawn, so that
+// after a change of language the form says it in the language of that
+// moment. No holder keeps a refusal already worded in our tables
+// (scripts/worded-failures checks the headers).
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -59,6 +67,29 @@ class LaravelValidationError {
  private:
   QString message_;
   FieldErrors errors_;
+};
+
+// A refusal kept to be worded when shown: as it came, or as its wording
+// (which reads the tables of the moment it is called). Empty: none.
+class KeptRefusal {
+ public:
+  using Wording = std::function<std::optional<LaravelValidationError>()>;
+  KeptRefusal() = default;
+  // None. NOLINTNEXTLINE(google-explicit-constructor): as an optional reads
+  KeptRefusal(std::nullopt_t) {}
+  // As it came. NOLINTNEXTLINE(google-explicit-constructor): kept as it came
+  KeptRefusal(std::optional<LaravelValidationError> came) : came_(std::move(came)) {}
+  // NOLINTNEXTLINE(google-explicit-constructor): kept as it came
+  KeptRefusal(LaravelValidationError came) : came_(std::move(came)) {}
+  // Ours, worded at each read.
+  [[nodiscard]] static KeptRefusal wordedBy(Wording wording);
+
+  // The refusal as it reads now.
+  [[nodiscard]] std::optional<LaravelValidationError> read() const { return wording_ ? wording_() : came_; }
+
+ private:
+  std::optional<LaravelValidationError> came_;
+  Wording wording_;
 };
 
 }  // namespace ravureda

@@ -29,6 +29,14 @@ QIcon yalidineBulkIcon(LineIcon icon) {
   return lineIcon(icon, currentTheme().colorScheme.onPrimary, UiScale::instance().px(16));
 }
 
+// The row's refusal as the list paints it, worded when the edit reads it.
+KeptRefusal yalidineRowRefusal(QPointer<YalidineBulkSession> session, int row) {
+  return KeptRefusal::wordedBy([session, row]() -> std::optional<LaravelValidationError> {
+    if (!session || row >= session->rows().size()) return std::nullopt;
+    return session->paintedRow(row).validationError;
+  });
+}
+
 // Tapping a row: the edit dialog over the bulk dialog; a saved request
 // replaces the row's without sending it.
 QCoro::Task<void> editYalidineBulkRow(QPointer<QWidget> screen, QPointer<QWidget> dialog,
@@ -41,7 +49,8 @@ QCoro::Task<void> editYalidineBulkRow(QPointer<QWidget> screen, QPointer<QWidget
       [id = shown.order->id] { return yalidineBulkDialogTexts().ordersView().dialogs().ecotrack().editOrder(id); });
   const std::optional<quelva::YalidineOrderCreateRequest> edited =
       co_await showEditYalidineOrder(dialog, yalidineBulkIcon(LineIcon::check), submit, session->request(row),
-                                     shown.validationError, *shown.order, session->store(), title, session->http());
+                                     yalidineRowRefusal(session, row), *shown.order, session->store(), title,
+                                     session->http());
   if (!edited || !session) co_return;
   showDispatchBulkNotice(screen, session->saveEdit(row, *edited));
 }
@@ -61,7 +70,8 @@ QCoro::Task<void> resendYalidineBulkRow(QPointer<QWidget> screen, QPointer<QWidg
     });
     edited =
         co_await showEditYalidineOrder(dialog, yalidineBulkIcon(LineIcon::upload), submit, session->request(row),
-                                       shown.validationError, *shown.order, session->store(), title, session->http());
+                                       yalidineRowRefusal(session, row), *shown.order, session->store(), title,
+                                       session->http());
     if (!edited || !session) co_return;
   }
   const DispatchBulkNotice notice = co_await session->resend(row, edited);

@@ -186,7 +186,7 @@ QCoro::Task<QList<YalidineBulkOrderState>> initializeOrderStatesWithCityMatching
     }
     if (failure) std::rethrow_exception(failure);
     for (qsizetype i = start; i < end; ++i) {
-      YalidineBulkOrderState row{orders.at(i), requests.at(i - start), std::nullopt, std::nullopt, false, false};
+      YalidineBulkOrderState row{orders.at(i), requests.at(i - start), std::nullopt, false, false};
       rows.append(row);
     }
   }

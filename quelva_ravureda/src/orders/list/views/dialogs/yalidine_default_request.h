@@ -30,7 +30,6 @@ namespace ravureda {
 struct YalidineBulkOrderState {
   quelva::Order order;
   quelva::YalidineOrderCreateRequest request;
-  std::optional<LaravelValidationError> validationError;
   std::optional<QString> statusMessage;
   bool isSuccess = false;
   bool isSending = false;

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_edit_dialog.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_orders.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
@@ -71,8 +72,10 @@ YalidineEditForm::YalidineEditForm(FormKey& key, const YalidineEditArguments& ar
   initial.communeNameToMatch = arguments.request.toCommuneName;
   matcher_ = new YalidineAddressMatcher(arguments.order, arguments.store, std::move(initial),
                                         YalidineAddressMatcher::Variant::edit, arguments.http, this);
-  // The given refusal stays as it came until the dialog closes.
-  form_->setServerError(arguments.serverError);
+  // The given refusal stays until the dialog closes, worded again in a new
+  // language.
+  form_->setServerError(arguments.serverError.read());
+  onLanguageChange(this, [this, refusal = arguments.serverError] { form_->setServerError(refusal.read()); });
 
   const quelva::YalidineOrderCreateRequest& request = arguments.request;
 
@@ -297,7 +300,7 @@ void YalidineEditForm::render() {
 FormDialog* openEditYalidineOrder(QWidget* context, const YalidineEditArguments& arguments,
                                   std::function<void(quelva::YalidineOrderCreateRequest)> onSubmit) {
   auto form = std::make_shared<QPointer<YalidineEditForm>>();
-  const DispatchEditFrame frame{arguments.submitIcon, arguments.submitLabel, arguments.title, std::nullopt};
+  const DispatchEditFrame frame{arguments.submitIcon, arguments.submitLabel, arguments.title, {}};
   FormDialog* dialog = openDispatchEditDialog(
       context, frame,
       [form, arguments](FormKey& key) -> QWidget* {
@@ -319,7 +322,7 @@ FormDialog* openEditYalidineOrder(QWidget* context, const YalidineEditArguments&
 
 QCoro::Task<std::optional<quelva::YalidineOrderCreateRequest>> showEditYalidineOrder(
     QWidget* context, QIcon submitIcon, FormText submitLabel, quelva::YalidineOrderCreateRequest request,
-    std::optional<LaravelValidationError> serverError, quelva::Order order, quelva::Store store, FormText title,
+    KeptRefusal serverError, quelva::Order order, quelva::Store store, FormText title,
     quelva::HttpClient& http) {
   auto result = std::make_shared<std::optional<quelva::YalidineOrderCreateRequest>>();
   const YalidineEditArguments arguments{std::move(submitIcon), std::move(submitLabel), std::move(request),

@@ -39,8 +39,9 @@ struct YalidineEditArguments {
   QIcon submitIcon;
   FormText submitLabel;
   quelva::YalidineOrderCreateRequest request;
-  // The last attempt's refusal: shown until the dialog closes.
-  std::optional<LaravelValidationError> serverError;
+  // The last attempt's refusal: shown until the dialog closes, worded when
+  // the form reads it.
+  KeptRefusal serverError;
   quelva::Order order;
   quelva::Store store;
   FormText title;
@@ -100,7 +101,7 @@ FormDialog* openEditYalidineOrder(QWidget* context, const YalidineEditArguments&
 // The dialog as a value: the corrected request, or none.
 QCoro::Task<std::optional<quelva::YalidineOrderCreateRequest>> showEditYalidineOrder(
     QWidget* context, QIcon submitIcon, FormText submitLabel, quelva::YalidineOrderCreateRequest request,
-    std::optional<LaravelValidationError> serverError, quelva::Order order, quelva::Store store, FormText title,
+    KeptRefusal serverError, quelva::Order order, quelva::Store store, FormText title,
     quelva::HttpClient& http);
 
 }  // namespace ravureda

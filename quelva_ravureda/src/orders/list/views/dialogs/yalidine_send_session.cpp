@@ -148,9 +148,11 @@ QString YalidineSendSession::carrier() const { return kYalidineWord; }
 std::optional<DispatchSendResult> YalidineSendSession::refusedBeforeSend() {
   const quelva::YalidineOrderCreateRequest& request = this->request();
   if (!request.isStopDesk || (request.stopDeskId && !request.stopDeskId->isEmpty())) return std::nullopt;
-  const auto& checks = LocaleSettings::instance().currentTranslations().yalidine().validation();
-  setValidationError(LaravelValidationError(
-      checks.pickupPointRequired(), {{QStringLiteral("stopdesk_id"), QStringList{checks.requiredForPickupPoint()}}}));
+  setValidationError(KeptRefusal::wordedBy([]() -> std::optional<LaravelValidationError> {
+    const auto& checks = LocaleSettings::instance().currentTranslations().yalidine().validation();
+    return LaravelValidationError(checks.pickupPointRequired(),
+                                  {{QStringLiteral("stopdesk_id"), QStringList{checks.requiredForPickupPoint()}}});
+  }));
   return DispatchSendResult{DispatchOutcome::stayOpen, {}};
 }
 

@@ -15,6 +15,15 @@ namespace {
 
 const Translations& zimouBulkTexts() { return LocaleSettings::instance().currentTranslations(); }
 
+// A row's refusal, read again when shown: the carrier's line as the row keeps
+// it (worded when shown), else ours.
+KeptRefusal zimouRowRefusal(std::optional<CarrierLine> message, LaravelValidationError::FieldErrors fields) {
+  return KeptRefusal::wordedBy([message = std::move(message), fields = std::move(fields)] {
+    return std::optional<LaravelValidationError>(LaravelValidationError(
+        message ? message->text() : zimouBulkTexts().ordersView().dialogs().bulk().sendFailed(), fields));
+  });
+}
+
 }  // namespace
 
 ZimouBulkSend::ZimouBulkSend(const QList<quelva::Order>& orders, QList<quelva::places::ZimouState> wilayas,
@@ -99,10 +108,10 @@ QCoro::Task<std::optional<QString>> ZimouBulkSend::sendOne(int row) {
   for (const quelva::JsonObject& entry : read.failed) {
     if (carrierBulkReplyKey(entry) != orderId) continue;
     const RowFailure refused = refusalEntry(entry, CarrierLine());
-    throw CarrierRefusal(LaravelValidationError(refused.message.text(), refused.fieldErrors.value_or(LaravelValidationError::FieldErrors{})));
+    throw CarrierRefusal(zimouRowRefusal(refused.message, refused.fieldErrors.value_or(LaravelValidationError::FieldErrors{})));
   }
   // Named in neither list: nothing is known of the parcel.
-  throw CarrierRefusal(LaravelValidationError(zimouBulkTexts().ordersView().dialogs().bulk().sendFailed(), {}));
+  throw CarrierRefusal(zimouRowRefusal(std::nullopt, {}));
 }
 
 QCoro::Task<std::optional<QString>> ZimouBulkSend::recordOne(int row, quelva::UnrecordedParcel parcel) {

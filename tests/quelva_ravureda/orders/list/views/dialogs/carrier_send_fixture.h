@@ -146,11 +146,15 @@ class CarrierSendTest : public test_support::FreshQuelvaTest {
     const QList<AlertCard*> cards = form->findChildren<AlertCard*>(QStringLiteral("dispatchErrorCard"));
     return !cards.isEmpty() && cards.last()->titleLabel() ? cards.last()->titleLabel()->text() : QString();
   }
-  // Once the panel has slid in.
-  void grab(const QString& name) {
+  // Whether the panel has slid in (waiting until it has).
+  [[nodiscard]] bool slidIn() {
     PanelRoute* route = nullptr;
     for (QObject* at = panel; at != nullptr && route == nullptr; at = at->parent()) route = qobject_cast<PanelRoute*>(at);
-    if (route != nullptr) { EXPECT_TRUE(test_support::waitUntil([&] { return route->entryOffset() == 0; })); }
+    return route == nullptr || test_support::waitUntil([&] { return route->entryOffset() == 0; });
+  }
+  // Once the panel has slid in.
+  void grab(const QString& name) {
+    EXPECT_TRUE(slidIn());
     QApplication::processEvents();
     test_support::keepScreenshot(screen->window.grab().toImage(), name);
   }

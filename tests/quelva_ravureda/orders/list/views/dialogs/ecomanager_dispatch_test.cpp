@@ -83,7 +83,7 @@ TEST_F(EcomanagerDispatchTest, ProductErrorsMarkTheLinesTheyName) {
 TEST_F(EcomanagerDispatchTest, ARefusedSubmitKeepsTheFormWithItsMessage) {
   EcomanagerEditArguments arguments{{}, QStringLiteral("Send"), buildDefaultEcomanagerPayload(order), std::nullopt, order,
                                     QStringLiteral("Send"), {}};
-  arguments.onSubmit = [](EcomanagerOrder, std::function<void(std::optional<LaravelValidationError>)>) -> QCoro::Task<bool> {
+  arguments.onSubmit = [](EcomanagerOrder, std::function<void(KeptRefusal)>) -> QCoro::Task<bool> {
     co_return false;
   };
   QPointer<FormDialog> dialog = openEditEcomanagerOrder(&screen->window, arguments, {});
@@ -92,6 +92,13 @@ TEST_F(EcomanagerDispatchTest, ARefusedSubmitKeepsTheFormWithItsMessage) {
   const auto& error = editForm(dialog)->form().key().error();
   ASSERT_TRUE(error);
   EXPECT_EQ(error->messages(), QStringList{QStringLiteral("Please correct the highlighted fields")});
+  // Said again in a new language while it shows.
+  switchCarrierPanelLanguage(AppLocale::fr);
+  const QString french =
+      LocaleSettings::instance().currentTranslations().ordersView().dialogs().ecomanager().correctHighlightedFields();
+  ASSERT_NE(french, QStringLiteral("Please correct the highlighted fields"));
+  ASSERT_TRUE(dialog && editForm(dialog)->form().key().error());
+  EXPECT_EQ(editForm(dialog)->form().key().error()->messages(), QStringList{french});
   dialog->dismiss();
 }
 

@@ -4,11 +4,15 @@
 // recorded, which the next Save records without a second parcel.
 
 #include "quelva/integrations/delivery/order_delivery.h"
+#include "quelva_ravureda/i18n/strings_app_orders.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_send_session.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
+#include "tests/support/window_click.h"
+
+#include <QTest>
 
 namespace ravureda {
 namespace {
@@ -92,6 +96,31 @@ TEST_F(EcotrackSendPanelTest, ARefusedRecordingIsRecordedByTheNextSaveWithoutASe
   EXPECT_EQ(parcels("ecotrack"), 1);
   EXPECT_EQ(posts(QStringLiteral("ecotrack/send")).size(), 1);
   EXPECT_TRUE(quelva::ecotrackTrackingId(stored()));
+}
+
+// A failure of ours the form keeps (a parcel made and not recorded) is worded
+// again when the language changes while it shows, and what was typed stays.
+TEST_F(EcotrackSendPanelTest, AKeptFailureFollowsALanguageSwitchAndTheTypedPhoneStays) {
+  openWindow(AppLocale::fr, QSize(1400, 900));
+  ASSERT_TRUE(open());
+  ASSERT_TRUE(slidIn());
+  QWidget* phone = form().field(QStringLiteral("telephone_2"))->input();
+  ASSERT_TRUE(test_support::clickReaches(phone));
+  ASSERT_TRUE(phone->hasFocus());
+  QTest::keyClicks(phone, QStringLiteral("0555123456"));
+  server().overrideRoute("PUT", QStringLiteral("/v1/orders/:id"), Override::reply(500, QByteArray("{}"), 1));
+  ASSERT_TRUE(test_support::clickReaches(panel->saveButton()));
+  ASSERT_TRUE(waitUntil([&] { return panel && !panel->saveButton()->isBusy() && session().hasUnrecordedParcel(); }));
+  const auto notRecorded = [] {
+    return isolatedText(LocaleSettings::instance().currentTranslations().app().orders().dialogs().ecotrack().parcelNotRecorded());
+  };
+  const QString french = notRecorded();
+  EXPECT_EQ(cardTitle(&form()), french);
+  switchCarrierPanelLanguage(AppLocale::ar);
+  ASSERT_NE(notRecorded(), french);
+  EXPECT_TRUE(waitUntil([&] { return panel && cardTitle(&form()) == notRecorded(); })) << cardTitle(&form()).toStdString();
+  EXPECT_EQ(form().field(QStringLiteral("telephone_2"))->text(), QStringLiteral("0555123456"));
+  EXPECT_EQ(parcels("ecotrack"), 1);
 }
 
 TEST_F(EcotrackSendPanelTest, WithoutTheStoresStockTheSwitchIsAbsentAndStockIsZero) {
