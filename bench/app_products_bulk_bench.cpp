@@ -13,7 +13,8 @@
 //
 // BM_ProductsScreenBulk*: the same actions on the screen itself, in a
 // window of a real size, from the merchant's choice until the notice and
-// the event loop is quiet; beside the time, the paint events and the edits
+// the event loop is quiet (the screen is idle when the action starts: what
+// it left pending from its opening and selection is not the action's); beside the time, the paint events and the edits
 // of the rows' model (rows removed, inserted, changed, reset) it took. Each
 // benchmark times its action beside its floor in the same iteration
 // (bench_quiet.h's timeBesideFloor(), with the longest main-thread event of
@@ -174,7 +175,9 @@ struct ScreenInWindow {
   explicit ScreenInWindow(int count) : screen(kStore, count), bloc(screen.bloc), view(screen.view) {
     bloc.add(products_event::SelectAll{true});
     bench_support::spinUntil([&] { return bloc.state().selection.size() == count && view->rowsSettled(); });
-    bench_support::untilQuiet();
+    // A repaint of the rows the selection left for the frame's end is the
+    // selection's: the action starts on a screen with nothing pending.
+    bench_support::untilIdle();
     const ProductListModel* model = &view->listModel();
     for (const auto signal : {&QAbstractItemModel::rowsRemoved, &QAbstractItemModel::rowsInserted})
       QObject::connect(model, signal, &screen.window, [this] { ++modelEdits; });

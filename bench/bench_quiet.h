@@ -244,6 +244,42 @@ inline void untilQuiet(int turns = 200) {
   QCoreApplication::instance()->removeEventFilter(&watch);
 }
 
+// Turns the event loop, waiting for events, until none has come for
+// `idle` (`limit` at the most): where a step's state is put, the showings
+// a screen has left on a timer (a repaint at the frame's end, a batch
+// spaced by its cost) come within it, so that they are the state's and
+// not the step's. untilQuiet() does not wait for a timer that is not due.
+inline void untilIdle(std::chrono::milliseconds idle = std::chrono::milliseconds(120),
+                      std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  class Watch final : public QObject {
+   public:
+    explicit Watch(const QObject* wake) : wake_(wake) { since.start(); }
+    QElapsedTimer since;
+
+   protected:
+    bool eventFilter(QObject* receiver, QEvent*) override {
+      if (receiver != wake_) since.restart();
+      return false;
+    }
+
+   private:
+    const QObject* wake_;
+  };
+  untilQuiet();
+  // Wakes the wait at least ten times within `idle`; its own events count
+  // for nothing.
+  QTimer wake;
+  Watch watch(&wake);
+  QCoreApplication::instance()->installEventFilter(&watch);
+  wake.start(std::max<std::chrono::milliseconds>(std::chrono::milliseconds(1), idle / 10));
+  QElapsedTimer clock;
+  clock.start();
+  while (watch.since.elapsed() < idle.count() && clock.elapsed() < limit.count())
+    QAbstractEventDispatcher::instance()->processEvents(QEventLoop::WaitForMoreEvents);
+  wake.stop();
+  QCoreApplication::instance()->removeEventFilter(&watch);
+}
+
 // The process's CPU (every thread's, user and system) so far, in
 // milliseconds.
 [[nodiscard]] inline double processCpuMs() {

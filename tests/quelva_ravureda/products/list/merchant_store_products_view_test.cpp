@@ -756,6 +756,69 @@ TEST_F(ProductsFilterAreaViewTest, ABulkActionShowsItsProgressAtMostOnceAFrame) 
   EXPECT_FALSE(bar->isVisible());
 }
 
+// A bulk action's count, shown once a frame, changes its text and no
+// layout: the text keeps one size for the run, wide enough for every count
+// of the run whole in the language shown, so a new count neither lays the
+// selection bar out again (and the window with it, each frame) nor is cut.
+// The frames are the test clock's, stepped after every few replies.
+TEST_F(ProductsFilterAreaViewTest, ABulkActionsCountChangesWithoutLayingTheBarOut) {
+  constexpr int kProducts = 120;
+  constexpr int kRepliesAFrame = 6;
+  ASSERT_NO_FATAL_FAILURE(openWithAllSelected(kProducts));
+  QLabel* text = view->filterArea().bulkProgressText();
+  QProgressBar* bar = view->filterArea().bulkProgressBar();
+  struct Layouts final : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (counting && event->type() == QEvent::LayoutRequest) ++requests;
+      return QObject::eventFilter(watched, event);
+    }
+    bool counting = false;
+    int requests = 0;
+  } layouts;
+  text->parentWidget()->installEventFilter(&layouts);
+  int shownCounts = 0;
+  QObject::connect(bar, &QProgressBar::valueChanged, &layouts, [&](int value) {
+    // The start's showing lays the bar out (its chips give way); the counts
+    // after it do not.
+    if (value < kRepliesAFrame || value == kProducts) return;
+    layouts.counting = true;
+    ++shownCounts;
+    EXPECT_GE(text->width(), text->sizeHint().width()) << text->text().toStdString();
+  });
+  // The end gives the chips back: a layout of its own.
+  QObject::connect(bloc.get(), &BlocBase::stateChanged, &layouts, [&] {
+    if (!bloc->state().bulkRunning) layouts.counting = false;
+  });
+  FramePace::FramesOnProcessClock frames;
+  timing::TestClock clock;
+  bool archiving = true;
+  for (const AppLocale shown : {AppLocale::en, AppLocale::fr, AppLocale::ar}) {
+    SCOPED_TRACE(shown == AppLocale::ar ? "ar" : shown == AppLocale::fr ? "fr" : "en");
+    test_support::runTask(LocaleSettings::instance().setLocale(shown));
+    bloc->add(products_event::SelectAll{true});
+    ASSERT_TRUE(waitUntil([&] { return bloc->state().selection.size() == kProducts; }));
+    test_support::drainEvents();
+    shownCounts = 0;
+    layouts.requests = 0;
+    const auto noticed = bloc->state().notice.serial;
+    bloc->add(products_event::BulkUpdateStatus{archiving ? quelva::ProductStatus::archived : quelva::ProductStatus::draft});
+    archiving = !archiving;
+    const auto over = [&] {
+      const ProductsNotice& notice = bloc->state().notice;
+      return notice.serial != noticed && notice.kind == ProductsNotice::Kind::bulkStatusChanged;
+    };
+    while (!over()) {
+      QCoreApplication::processEvents();
+      clock.advance(FramePace::kFrame);
+      const qsizetype before = bloc->bulkProgress().done;
+      ASSERT_TRUE(waitUntil([&] { return over() || bloc->bulkProgress().done >= before + kRepliesAFrame; }));
+    }
+    EXPECT_GE(shownCounts, 4);
+    EXPECT_EQ(layouts.requests, 0);
+  }
+  text->parentWidget()->removeEventFilter(&layouts);
+}
+
 // A bulk action over many rows edits the rows' model at most once a display
 // frame (one state, one sync, whatever the replies of the frame) and
 // repaints the rows at most once a frame: neither its batches nor the

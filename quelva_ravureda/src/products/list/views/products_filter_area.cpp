@@ -375,13 +375,32 @@ void ProductsFilterArea::showBulkProgress() {
   bulkProgressBar_->setVisible(running);
   stopBulk_->setVisible(running);
   if (!running) return;
-  bulkProgressText_->setText(fillTextMarkers(productsAreaTexts().productsView().bulkActions().progress(),
-                                             {{u"done", QString::number(progress.done)},
-                                              {u"total", QString::number(progress.total)}}));
+  const QString progressText = productsAreaTexts().productsView().bulkActions().progress();
+  const QString total = QString::number(progress.total);
+  sizeBulkProgressText(progressText, total);
+  bulkProgressText_->setText(fillTextMarkers(progressText, {{u"done", QString::number(progress.done)}, {u"total", total}}));
   bulkProgressBar_->setRange(0, int(progress.total));
   bulkProgressBar_->setValue(int(progress.done));
   // Asked once: it stops before the next request.
   stopBulk_->setEnabled(!progress.stopping);
+}
+
+void ProductsFilterArea::sizeBulkProgressText(const QString& progressText, const QString& total) {
+  // A label of one fixed size asks no layout when its text changes; one
+  // that may grow asks its bar's, and that one the window's, each frame.
+  const QString sizedFor = progressText + QLatin1Char('\n') + total + QLatin1Char('\n') + bulkProgressText_->font().key();
+  if (sizedFor == bulkProgressSizedFor_) return;
+  bulkProgressSizedFor_ = sizedFor;
+  // The widest count of as many digits as the total's.
+  const QFontMetrics metrics(bulkProgressText_->font());
+  int widest = 0;
+  for (const QChar digit : QStringLiteral("0123456789")) {
+    const QString text = fillTextMarkers(progressText, {{u"done", QString(total.size(), digit)}, {u"total", total}});
+    widest = std::max(widest, metrics.boundingRect(QRect(0, 0, 4000, 400), Qt::TextSingleLine, text).width());
+  }
+  const QMargins margins = bulkProgressText_->contentsMargins();
+  const int around = margins.left() + margins.right() + 2 * bulkProgressText_->margin();
+  bulkProgressText_->setFixedSize(widest + around + 1, std::max(bulkProgressText_->sizeHint().height(), metrics.height()));
 }
 
 void ProductsFilterArea::render(const ProductsState& state, std::optional<qsizetype> shown) {

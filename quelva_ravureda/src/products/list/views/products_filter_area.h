@@ -7,6 +7,13 @@
 // holder's state and sends it events; the menus it fills (status, category,
 // product type) and the date control are built from that state at each
 // change.
+//
+// A bulk action's progress (its count and bar, in the selection bar's
+// place of the chips) is shown once a display frame; the count's label
+// keeps one size through a run, that of its widest count in the language
+// shown, so that a new count repaints the label and lays nothing out (a
+// label that grows would lay the bar, and the window with it, out again
+// each frame).
 
 #include "quelva/products/product.h"
 #include "quelva_ravureda/src/core/frame_pace.h"
@@ -103,6 +110,8 @@ class ProductsFilterArea final : public FilterFaces {
  private:
   void layoutRow();
   void showBulkProgress();
+  // The progress label takes the size of its widest text of the run.
+  void sizeBulkProgressText(const QString& progressText, const QString& total);
   void pushBarParams();
   void updateFilters(const ProductListFilters& filters);
   [[nodiscard]] QWidget* buildInlineControl(const QString& key);
@@ -126,6 +135,8 @@ class ProductsFilterArea final : public FilterFaces {
   QMenu* deleteMenu_ = nullptr;
   QMenu* statusMenu_ = nullptr;
   QLabel* bulkProgressText_ = nullptr;
+  // What the label's size was worked out for: its text, the total, the font.
+  QString bulkProgressSizedFor_;
   QProgressBar* bulkProgressBar_ = nullptr;
   // A bulk action tells its progress at each answered request; it is shown
   // once a frame (its start, stop and end at once).
